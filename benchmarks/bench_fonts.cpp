@@ -21,8 +21,8 @@
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
 #include "bench/links/send_path.h"
-#include "bench/shell/bench_host.h"
-#include "bench/shell/transfer_progress.h"
+#include "bench/kit/bench_host.h"
+#include "bench/kit/transfer_progress.h"
 #include "platform/self_path.h"
 #include "protocol/wire_frame.h"
 #include "sim_child.h"
@@ -36,7 +36,7 @@ constexpr std::uint16_t kSignId = 0xFEFE;
 
 // The window as far as the font writer needs it: pages go over the serial link to
 // the sign's pty; monitor lines are counted, not shown.
-class SerialHost : public shell::BenchHost, public links::Monitor {
+class SerialHost : public kit::BenchHost, public links::Monitor {
 public:
     SerialHost(const std::string& device, int baudRate, std::string home) : home_(std::move(home))
     {
@@ -90,9 +90,9 @@ public:
     }
     bool OpenWithDesktop(const std::string&) override { return false; }
     void ProcessEvents() override {}
-    std::unique_ptr<shell::TransferProgress> BeginTransfer(const std::string&) override
+    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string&) override
     {
-        return std::make_unique<shell::CountedTransfer>();
+        return std::make_unique<kit::CountedTransfer>();
     }
 
 private:

@@ -31,7 +31,7 @@
 #include "bench/images/xbmp_file.h"
 #include "bench/links/collecting_monitor.h"
 #include "bench/links/send_path.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 #include "platform/self_path.h"
 #include "protocol/frame_text.h"
 #include "protocol/wire_frame.h"
@@ -154,7 +154,7 @@ private:
 
 // The window as the download loop sees it: the send path over the pty, monitor
 // lines collected, no boxes or dialogs. Counts the wire bytes of every exchange.
-class LoopHost : public shell::BenchHost, public links::Monitor {
+class LoopHost : public kit::BenchHost, public links::Monitor {
 public:
     LoopHost(const std::string& pty, int baud)
     {
@@ -217,9 +217,9 @@ public:
     }
     bool OpenWithDesktop(const std::string&) override { return false; }
     void ProcessEvents() override {}
-    std::unique_ptr<shell::TransferProgress> BeginTransfer(const std::string&) override
+    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string&) override
     {
-        return std::make_unique<shell::CountedTransfer>();
+        return std::make_unique<kit::CountedTransfer>();
     }
 
     std::vector<std::string> boxes;

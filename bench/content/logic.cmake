@@ -8,6 +8,7 @@ add_library(benchcontent STATIC
   ${CMAKE_CURRENT_LIST_DIR}/variable_frames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_frames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/directory_frames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_scripts.cpp
 )
 target_include_directories(benchcontent PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(benchcontent PUBLIC signprotocol benchfields)
+target_link_libraries(benchcontent PUBLIC signprotocol signplatform benchfields)

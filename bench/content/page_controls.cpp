@@ -4,7 +4,7 @@
 
 #include "bench/fields/integer_field.h"
 #include "bench/fields/sign_id.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 #include "platform/gbk.h"
 
 namespace content {
@@ -26,14 +26,14 @@ void InsertAtCaret(QLineEdit& edit, const QString& piece)
     edit.setFocus();
 }
 
-std::optional<std::uint16_t> SignIdOf(shell::BenchHost& host)
+std::optional<std::uint16_t> SignIdOf(kit::BenchHost& host)
 {
     const fields::SignIdField id = fields::ParseSignId(host.SignIdText());
     if (!id.value) host.ConversionError(id.error);
     return id.value;
 }
 
-std::optional<std::int32_t> NumberOf(shell::BenchHost& host, const QString& text)
+std::optional<std::int32_t> NumberOf(kit::BenchHost& host, const QString& text)
 {
     const std::string utf8 = text.toStdString();
     const fields::IntegerField field = fields::ParseIntegerField(utf8, fields::LeadingBlanks::Skip);
@@ -41,7 +41,7 @@ std::optional<std::int32_t> NumberOf(shell::BenchHost& host, const QString& text
     return field.value;
 }
 
-std::optional<std::string> GbkOf(shell::BenchHost& host, const QString& text, const char* what)
+std::optional<std::string> GbkOf(kit::BenchHost& host, const QString& text, const char* what)
 {
     const platform::TextConversion gbk = platform::Utf8ToGbk(text.toStdString());
     if (gbk.ok()) return gbk.bytes;
@@ -61,7 +61,7 @@ QString TextOfGbk(const std::string& gbk)
 
 namespace {
 
-bool Show(shell::BenchHost& host, const FrameBuild& frame, int layout)
+bool Show(kit::BenchHost& host, const FrameBuild& frame, int layout)
 {
     if (!frame.ok()) {
         host.MonitorLog("ERROR", frame.error, true);
@@ -74,14 +74,14 @@ bool Show(shell::BenchHost& host, const FrameBuild& frame, int layout)
 
 }  // namespace
 
-bool ShowAndSend(shell::BenchHost& host, const FrameBuild& frame, int layout)
+bool ShowAndSend(kit::BenchHost& host, const FrameBuild& frame, int layout)
 {
     if (!Show(host, frame, layout)) return false;
     host.BtnSend1Click();
     return true;
 }
 
-int ShowAndExchange(shell::BenchHost& host, const FrameBuild& frame, int layout)
+int ShowAndExchange(kit::BenchHost& host, const FrameBuild& frame, int layout)
 {
     if (!Show(host, frame, layout)) return 0;
     const int result = host.SendFrameText();

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "bench/content/frame_build.h"
-#include "bench/shell/named_controls.h"
+#include "bench/kit/named_controls.h"
 
 class QLineEdit;
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
 namespace content {
 
 // Refills a drop-down list; the shared builder under the name the content callers use.
-using shell::FillCombo;
+using kit::FillCombo;
 // The entries of a list as a drop-down list takes them.
 QStringList Items(const std::vector<std::string>& entries);
 
@@ -27,20 +27,20 @@ QStringList Items(const std::vector<std::string>& entries);
 void InsertAtCaret(QLineEdit& edit, const QString& piece);
 
 // The sign id of EditSignEdit; a text that is no number gets the conversion box.
-std::optional<std::uint16_t> SignIdOf(shell::BenchHost& host);
+std::optional<std::uint16_t> SignIdOf(kit::BenchHost& host);
 // A number field: the conversion box when it is not a number.
-std::optional<std::int32_t> NumberOf(shell::BenchHost& host, const QString& text);
+std::optional<std::int32_t> NumberOf(kit::BenchHost& host, const QString& text);
 
 // Text for the sign in GBK; a character GBK cannot hold stops the send with an
 // ERROR line and a warning box.
-std::optional<std::string> GbkOf(shell::BenchHost& host, const QString& text, const char* what);
+std::optional<std::string> GbkOf(kit::BenchHost& host, const QString& text, const char* what);
 QString TextOfGbk(const std::string& gbk);
 
 // EditHexData, the protocol view with the layout, then the common send. A refused
 // build logs its reason as an ERROR line and sends nothing; false then.
-bool ShowAndSend(shell::BenchHost& host, const FrameBuild& frame, int layout);
+bool ShowAndSend(kit::BenchHost& host, const FrameBuild& frame, int layout);
 // The same, exchanged for the reply: the reply count (above 0), or 0 when nothing
 // was sent or nothing came back.
-int ShowAndExchange(shell::BenchHost& host, const FrameBuild& frame, int layout);
+int ShowAndExchange(kit::BenchHost& host, const FrameBuild& frame, int layout);
 
 }  // namespace content

@@ -10,8 +10,8 @@
 #include "bench/content/page_controls.h"
 #include "bench/fields/font_codes.h"
 #include "bench/fields/integer_field.h"
-#include "bench/shell/bench_host.h"
-#include "bench/shell/script_lists.h"
+#include "bench/kit/bench_host.h"
+#include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
 #include "ui_send_text_page.h"
@@ -27,7 +27,7 @@ void SetPosition(QComboBox& box, int position)
 
 }  // namespace
 
-SendTextPage::SendTextPage(shell::BenchHost& host, QWidget* parent)
+SendTextPage::SendTextPage(kit::BenchHost& host, QWidget* parent)
     : QWidget(parent), host_(host), ui_(std::make_unique<Ui::SendTextPage>())
 {
     ui_->setupUi(this);
@@ -100,7 +100,7 @@ void SendTextPage::LoadScript(int number)
 void SendTextPage::ReloadLists(int reselect)
 {
     // The window passes itself as root, so the option boxes of every page reload.
-    shell::LoadScriptLists(*window(), host_.Settings());
+    kit::LoadScriptLists(*window(), host_.Settings());
     const QSignalBlocker blocker(ui_->ListBoxPgm);
     ui_->ListBoxPgm->setCurrentRow(reselect < ui_->ListBoxPgm->count() ? reselect : -1);
 }

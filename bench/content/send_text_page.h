@@ -9,7 +9,7 @@ namespace Ui {
 class SendTextPage;
 }
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -20,7 +20,7 @@ class QComboBox;
 class SendTextPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SendTextPage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit SendTextPage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~SendTextPage() override;
 
 public slots:
@@ -57,6 +57,6 @@ private:
     void ReloadLists(int reselect);
     void ReportWriteFailure();
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     std::unique_ptr<Ui::SendTextPage> ui_;
 };

@@ -17,7 +17,7 @@
 #include "bench/content/page_controls.h"
 #include "bench/content/play_frames.h"
 #include "bench/fields/integer_field.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 
 using namespace content;
 
@@ -29,7 +29,7 @@ const char* const kGridHeaders[] = {"No.", "Program Name", "File ID.", "Propety"
 const int kGridWidths[] = {20, 200, 80, 60};
 
 // The number a file id box shows; nullopt (and the conversion box) without a choice.
-std::optional<std::uint16_t> FileIdOf(shell::BenchHost& host, const QComboBox& box)
+std::optional<std::uint16_t> FileIdOf(kit::BenchHost& host, const QComboBox& box)
 {
     const auto value = NumberOf(host, box.currentText());
     if (!value) return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<std::uint16_t> FileIdOf(shell::BenchHost& host, const QComboBox& b
 
 }  // namespace
 
-SwitchFileIdPage::SwitchFileIdPage(shell::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
+SwitchFileIdPage::SwitchFileIdPage(kit::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
 {
     setObjectName("TabSheet_ProgramSelect");
     auto* page = new QHBoxLayout(this);
@@ -47,58 +47,58 @@ SwitchFileIdPage::SwitchFileIdPage(shell::BenchHost& host, QWidget* parent) : QW
     page->addLayout(left, 1);
     page->addLayout(right, 1);
 
-    auto* select = shell::NamedGroup(this, "Label13", "Select Running Program File(s) ");
+    auto* select = kit::NamedGroup(this, "Label13", "Select Running Program File(s) ");
     auto* selectGrid = new QGridLayout(select);
-    CBPgmGroup = shell::NamedCombo(select, "CBPgmGroup", Items(GroupEntries()), "A");
-    CBStartProgram = shell::NamedCombo(select, "CBStartProgram", Items(FileIdEntries()), "0");
-    CBEndProgram = shell::NamedCombo(select, "CBEndProgram", Items(FileIdEntries()), "999");
-    auto* all = shell::NamedButton(select, "suiButton17", "All");
-    CheckInterrupt = shell::NamedCheck(select, "CheckInterrupt", "Break running program", true);
-    selectGrid->addWidget(shell::NamedLabel(select, "Label2", "Program Group"), 0, 0);
+    CBPgmGroup = kit::NamedCombo(select, "CBPgmGroup", Items(GroupEntries()), "A");
+    CBStartProgram = kit::NamedCombo(select, "CBStartProgram", Items(FileIdEntries()), "0");
+    CBEndProgram = kit::NamedCombo(select, "CBEndProgram", Items(FileIdEntries()), "999");
+    auto* all = kit::NamedButton(select, "suiButton17", "All");
+    CheckInterrupt = kit::NamedCheck(select, "CheckInterrupt", "Break running program", true);
+    selectGrid->addWidget(kit::NamedLabel(select, "Label2", "Program Group"), 0, 0);
     selectGrid->addWidget(CBPgmGroup, 0, 1);
-    selectGrid->addWidget(shell::NamedLabel(select, "Label3", "Start File ID"), 1, 0);
+    selectGrid->addWidget(kit::NamedLabel(select, "Label3", "Start File ID"), 1, 0);
     selectGrid->addWidget(CBStartProgram, 1, 1);
     selectGrid->addWidget(all, 1, 2);
-    selectGrid->addWidget(shell::NamedLabel(select, "Label4", "End File ID"), 2, 0);
+    selectGrid->addWidget(kit::NamedLabel(select, "Label4", "End File ID"), 2, 0);
     selectGrid->addWidget(CBEndProgram, 2, 1);
     selectGrid->addWidget(CheckInterrupt, 3, 0, 1, 3);
     left->addWidget(select);
 
-    auto* level1 = shell::NamedGroup(this, "GroupBoxLevel1", "Level 1. EVENT");
+    auto* level1 = kit::NamedGroup(this, "GroupBoxLevel1", "Level 1. EVENT");
     auto* level1Row = new QHBoxLayout(level1);
-    auto* event = shell::NamedButton(level1, "BtnEvent", "Event   (V394)");
-    auto* quitEvent = shell::NamedButton(level1, "BtnQuitEvent", "Exit   (V394)");
+    auto* event = kit::NamedButton(level1, "BtnEvent", "Event   (V394)");
+    auto* quitEvent = kit::NamedButton(level1, "BtnQuitEvent", "Exit   (V394)");
     level1Row->addWidget(event);
     level1Row->addWidget(quitEvent);
     left->addWidget(level1);
 
-    auto* level2 = shell::NamedGroup(this, "GroupBox11", "Level 2. PRAM (Ram Play Table )");
+    auto* level2 = kit::NamedGroup(this, "GroupBox11", "Level 2. PRAM (Ram Play Table )");
     auto* level2Grid = new QGridLayout(level2);
-    auto* pramSwitch = shell::NamedButton(level2, "BtnCreatePlayList", "Switch Program by File ID");
-    auto* pramExit = shell::NamedButton(level2, "BtnCreatePlayList1", "Exit to Normal Program");
-    CBPgmLoops = shell::NamedCombo(level2, "CBPgmLoops", Items(LoopEntries()), "Loop Allways");
-    CBPgmSeconds = shell::NamedCombo(level2, "CBPgmSeconds", Items(SecondEntries()), "All Time");
+    auto* pramSwitch = kit::NamedButton(level2, "BtnCreatePlayList", "Switch Program by File ID");
+    auto* pramExit = kit::NamedButton(level2, "BtnCreatePlayList1", "Exit to Normal Program");
+    CBPgmLoops = kit::NamedCombo(level2, "CBPgmLoops", Items(LoopEntries()), "Loop Allways");
+    CBPgmSeconds = kit::NamedCombo(level2, "CBPgmSeconds", Items(SecondEntries()), "All Time");
     level2Grid->addWidget(pramSwitch, 0, 0);
     level2Grid->addWidget(pramExit, 0, 1);
     level2Grid->addWidget(CBPgmLoops, 1, 0);
     level2Grid->addWidget(CBPgmSeconds, 1, 1);
     left->addWidget(level2);
 
-    auto* level3 = shell::NamedGroup(this, "GroupBox8", "Level 3. PLAY (Flash Play Table )");
+    auto* level3 = kit::NamedGroup(this, "GroupBox8", "Level 3. PLAY (Flash Play Table )");
     auto* level3Row = new QHBoxLayout(level3);
-    auto* playSwitch = shell::NamedButton(level3, "BtnCreatePlayFlashList", "Switch Program by File ID");
-    auto* playExit = shell::NamedButton(level3, "BtnCreatePlayFlashList1", "Exit to Normal Program");
+    auto* playSwitch = kit::NamedButton(level3, "BtnCreatePlayFlashList", "Switch Program by File ID");
+    auto* playExit = kit::NamedButton(level3, "BtnCreatePlayFlashList1", "Exit to Normal Program");
     level3Row->addWidget(playSwitch);
     level3Row->addWidget(playExit);
     left->addWidget(level3);
     left->addStretch(1);
 
     auto* listHead = new QHBoxLayout;
-    listHead->addWidget(shell::NamedLabel(this, "LabelPgmList", "Program List:"));
+    listHead->addWidget(kit::NamedLabel(this, "LabelPgmList", "Program List:"));
     listHead->addStretch(1);
-    CheckBoxVer393 = shell::NamedCheck(this, "CheckBoxVer393", "Use next ID", true);
+    CheckBoxVer393 = kit::NamedCheck(this, "CheckBoxVer393", "Use next ID", true);
     listHead->addWidget(CheckBoxVer393);
-    auto* getAlias = shell::NamedButton(this, "BtnGetAlias", "ALAS: Get Program Alias");
+    auto* getAlias = kit::NamedButton(this, "BtnGetAlias", "ALAS: Get Program Alias");
     listHead->addWidget(getAlias);
     right->addLayout(listHead);
     StringGrid1 = new QTableWidget(this);
@@ -111,14 +111,14 @@ SwitchFileIdPage::SwitchFileIdPage(shell::BenchHost& host, QWidget* parent) : QW
     ResetGrid();
     right->addWidget(StringGrid1, 1);
 
-    auto* running = shell::NamedGroup(this, "GroupBoxGetAlias", "Get Running Alias");
+    auto* running = kit::NamedGroup(this, "GroupBoxGetAlias", "Get Running Alias");
     auto* runningGrid = new QGridLayout(running);
-    auto* getRunning = shell::NamedButton(running, "BtnGetCurrentRunningAlias", "ALAS: Get Runing PGM id");
-    Edit1 = shell::NamedEdit(running, "Edit1", "");
-    Edit2 = shell::NamedEdit(running, "Edit2", "");
-    CheckHide = shell::NamedCheck(running, "CheckHide", "Hide?", false);
-    auto* delete_ = shell::NamedButton(running, "BtnDelePgm", "DELP: Delete PGM");
-    runningGrid->addWidget(shell::NamedLabel(running, "LabelAlias", "Program:                ID: "), 0, 0, 1,
+    auto* getRunning = kit::NamedButton(running, "BtnGetCurrentRunningAlias", "ALAS: Get Runing PGM id");
+    Edit1 = kit::NamedEdit(running, "Edit1", "");
+    Edit2 = kit::NamedEdit(running, "Edit2", "");
+    CheckHide = kit::NamedCheck(running, "CheckHide", "Hide?", false);
+    auto* delete_ = kit::NamedButton(running, "BtnDelePgm", "DELP: Delete PGM");
+    runningGrid->addWidget(kit::NamedLabel(running, "LabelAlias", "Program:                ID: "), 0, 0, 1,
                            3);
     runningGrid->addWidget(Edit1, 1, 0);
     runningGrid->addWidget(Edit2, 1, 1);
@@ -127,13 +127,13 @@ SwitchFileIdPage::SwitchFileIdPage(shell::BenchHost& host, QWidget* parent) : QW
     runningGrid->addWidget(delete_, 2, 1, 1, 2);
     right->addWidget(running);
 
-    auto* getx = shell::NamedGroup(this, "GroupBox12", "GETX  ( Get empty id automatic )");
+    auto* getx = kit::NamedGroup(this, "GroupBox12", "GETX  ( Get empty id automatic )");
     auto* getxRow = new QHBoxLayout(getx);
-    EditStart = shell::NamedEdit(getx, "EditStart", "200");
-    ComboBoxScale = shell::NamedCombo(getx, "ComboBoxScale", Items(ScaleEntries()), "10");
-    auto* getEmpty = shell::NamedButton(getx, "suiButton16", "Get Empty Pgm ID");
-    EditGetx = shell::NamedEdit(getx, "EditGetx", "");
-    getxRow->addWidget(shell::NamedLabel(getx, "LabelGetxStart", "Start:"));
+    EditStart = kit::NamedEdit(getx, "EditStart", "200");
+    ComboBoxScale = kit::NamedCombo(getx, "ComboBoxScale", Items(ScaleEntries()), "10");
+    auto* getEmpty = kit::NamedButton(getx, "suiButton16", "Get Empty Pgm ID");
+    EditGetx = kit::NamedEdit(getx, "EditGetx", "");
+    getxRow->addWidget(kit::NamedLabel(getx, "LabelGetxStart", "Start:"));
     getxRow->addWidget(EditStart);
     getxRow->addWidget(ComboBoxScale);
     getxRow->addWidget(getEmpty);

@@ -7,7 +7,7 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -18,7 +18,7 @@ class BenchHost;
 class SwitchFileIdPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SwitchFileIdPage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit SwitchFileIdPage(kit::BenchHost& host, QWidget* parent = nullptr);
 
 public slots:
     void suiButton17Click();
@@ -42,7 +42,7 @@ private:
     void ShowAliasReply(int result);
     void ResetGrid();
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     QComboBox* CBPgmGroup = nullptr;
     QComboBox* CBStartProgram = nullptr;
     QComboBox* CBEndProgram = nullptr;

@@ -4,7 +4,7 @@
 
 class QComboBox;
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -12,7 +12,7 @@ class BenchHost;
 class SwitchProgramPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SwitchProgramPage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit SwitchProgramPage(kit::BenchHost& host, QWidget* parent = nullptr);
 
 public slots:
     // suiButton3Click ... suiButton11Click select program 1 ... 9.
@@ -32,7 +32,7 @@ public slots:
 private:
     void SendProgramSelect(bool select, int first, int last);
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     QComboBox* CBProgramStart = nullptr;
     QComboBox* CBProgramEnd = nullptr;
     QComboBox* CBPgmLoops1 = nullptr;

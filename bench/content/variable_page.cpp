@@ -17,7 +17,7 @@
 #include "bench/content/page_controls.h"
 #include "bench/content/reply_fields.h"
 #include "bench/content/variable_frames.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
 
@@ -37,7 +37,7 @@ QStringList Numbered(const QString& prefix, int count)
 
 }  // namespace
 
-VariablePage::VariablePage(shell::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
+VariablePage::VariablePage(kit::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
 {
     setObjectName("TabSheet_StringFile");
     auto* page = new QHBoxLayout(this);
@@ -46,65 +46,65 @@ VariablePage::VariablePage(shell::BenchHost& host, QWidget* parent) : QWidget(pa
     page->addLayout(left, 1);
     page->addLayout(right, 1);
 
-    RGVariableType = shell::NamedRadioGroup(
+    RGVariableType = kit::NamedRadioGroup(
         this, "RGVariableType", "String Variable Type : ",
         {"VRAM: Ram Variable ( < 16 Bytes)", "VROM: Rom (Flash) Variable ( < 32 Bytes)"}, 0);
     left->addWidget(RGVariableType.box);
     auto* fields = new QGridLayout;
-    CBVarID = shell::NamedCombo(this, "CBVarID", {}, {});
-    EditVarString = shell::NamedEdit(this, "EditVarString", "Hello");
-    EditHexString = shell::NamedEdit(this, "EditHexString", "");
+    CBVarID = kit::NamedCombo(this, "CBVarID", {}, {});
+    EditVarString = kit::NamedEdit(this, "EditVarString", "Hello");
+    EditHexString = kit::NamedEdit(this, "EditHexString", "");
     EditHexString->setReadOnly(true);
     EditHexString->setVisible(false);
-    auto* send = shell::NamedButton(this, "BtnCreateRom", "Send Variable");
-    fields->addWidget(shell::NamedLabel(this, "LabelVarName", "Variable Name: "), 0, 0);
+    auto* send = kit::NamedButton(this, "BtnCreateRom", "Send Variable");
+    fields->addWidget(kit::NamedLabel(this, "LabelVarName", "Variable Name: "), 0, 0);
     fields->addWidget(CBVarID, 0, 1);
-    fields->addWidget(shell::NamedLabel(this, "LabelVarString", "Variable String : "), 1, 0);
+    fields->addWidget(kit::NamedLabel(this, "LabelVarString", "Variable String : "), 1, 0);
     fields->addWidget(EditVarString, 1, 1);
     fields->addWidget(EditHexString, 2, 1);
     fields->addWidget(send, 3, 1);
     left->addLayout(fields);
 
-    auto* inserts = shell::NamedGroup(this, "GroupBoxInsertVar", "Insert Bitmap Text  ");
+    auto* inserts = kit::NamedGroup(this, "GroupBoxInsertVar", "Insert Bitmap Text  ");
     auto* insertsRow = new QHBoxLayout(inserts);
-    CBFontTableNum = shell::NamedCombo(inserts, "CBFontTableNum", Numbered(" No.", 128), " No.0");
-    auto* insertBitmap = shell::NamedButton(inserts, "BtnInsertCharIndex", "Insert Char-Bitmap");
+    CBFontTableNum = kit::NamedCombo(inserts, "CBFontTableNum", Numbered(" No.", 128), " No.0");
+    auto* insertBitmap = kit::NamedButton(inserts, "BtnInsertCharIndex", "Insert Char-Bitmap");
     insertsRow->addWidget(CBFontTableNum);
     insertsRow->addWidget(insertBitmap);
     left->addWidget(inserts);
-    auto* colours = shell::NamedGroup(this, "GroupBox6", "Insert Color");
+    auto* colours = kit::NamedGroup(this, "GroupBox6", "Insert Color");
     auto* coloursRow = new QHBoxLayout(colours);
-    ComboBox_Color1 = shell::NamedCombo(colours, "ComboBox_Color1", {}, {});
-    auto* insertColour = shell::NamedButton(colours, "suiButtonInsertColor", "Insert Color");
+    ComboBox_Color1 = kit::NamedCombo(colours, "ComboBox_Color1", {}, {});
+    auto* insertColour = kit::NamedButton(colours, "suiButtonInsertColor", "Insert Color");
     coloursRow->addWidget(ComboBox_Color1);
     coloursRow->addWidget(insertColour);
     left->addWidget(colours);
     left->addStretch(1);
 
-    auto* read = shell::NamedButton(this, "suiButton20", "Read Variable [MRED]");
-    RGMredMode = shell::NamedRadioGroup(this, "RGMredMode", "Option:", Items(MredModeEntries()), 0, 5);
+    auto* read = kit::NamedButton(this, "suiButton20", "Read Variable [MRED]");
+    RGMredMode = kit::NamedRadioGroup(this, "RGMredMode", "Option:", Items(MredModeEntries()), 0, 5);
     right->addWidget(RGMredMode.box);
     auto* memory = new QGridLayout;
-    Edit10 = shell::NamedEdit(this, "Edit10", "A000");
-    Edit11 = shell::NamedEdit(this, "Edit11", "20");
-    Edit9 = shell::NamedEdit(this, "Edit9", "");
+    Edit10 = kit::NamedEdit(this, "Edit10", "A000");
+    Edit11 = kit::NamedEdit(this, "Edit11", "20");
+    Edit9 = kit::NamedEdit(this, "Edit9", "");
     auto* fill = new QToolButton(this);
     fill->setObjectName("SpeedButton7");
     fill->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     fill->setToolTip("Fill 0xff * 8 bytes");
-    memory->addWidget(shell::NamedLabel(this, "LabelFlashAddress", "Flash Address"), 0, 0);
+    memory->addWidget(kit::NamedLabel(this, "LabelFlashAddress", "Flash Address"), 0, 0);
     memory->addWidget(Edit10, 0, 1);
     memory->addWidget(fill, 0, 2);
-    memory->addWidget(shell::NamedLabel(this, "LabelMredBytes", "Bytes"), 1, 0);
+    memory->addWidget(kit::NamedLabel(this, "LabelMredBytes", "Bytes"), 1, 0);
     memory->addWidget(Edit11, 1, 1);
     memory->addWidget(read, 2, 0, 1, 3);
     memory->addWidget(Edit9, 3, 0, 1, 3);
     right->addLayout(memory);
     auto* presets = new QHBoxLayout;
     RGForecourt =
-        shell::NamedRadioGroup(this, "RGForecourt", "Oil 6 programs", Numbered("Program 0", 7).mid(1), -1);
+        kit::NamedRadioGroup(this, "RGForecourt", "Oil 6 programs", Numbered("Program 0", 7).mid(1), -1);
     RGOilWindows =
-        shell::NamedRadioGroup(this, "RGOilWindows", "Windows", Numbered("Windows ", 7).mid(1), -1);
+        kit::NamedRadioGroup(this, "RGOilWindows", "Windows", Numbered("Windows ", 7).mid(1), -1);
     presets->addWidget(RGForecourt.box);
     presets->addWidget(RGOilWindows.box);
     right->addLayout(presets);
@@ -123,7 +123,7 @@ VariablePage::VariablePage(shell::BenchHost& host, QWidget* parent) : QWidget(pa
     connect(fill, &QToolButton::clicked, this, &VariablePage::SpeedButton7Click);
 }
 
-bool VariablePage::FlashListShown() const { return shell::Position(RGVariableType) == 1; }
+bool VariablePage::FlashListShown() const { return kit::Position(RGVariableType) == 1; }
 
 void VariablePage::LoadVarIdList()
 {
@@ -191,7 +191,7 @@ void VariablePage::CBVarIDChange()
 void VariablePage::RGForecourtClick()
 {
     Edit10->setText(QString::fromStdString(
-        protocol::HexText32(PresetAddress(shell::Position(RGForecourt), shell::Position(RGOilWindows)))));
+        protocol::HexText32(PresetAddress(kit::Position(RGForecourt), kit::Position(RGOilWindows)))));
 }
 
 void VariablePage::BtnInsertCharIndexClick()
@@ -214,7 +214,7 @@ void VariablePage::suiButton20Click()
     if (!count) return;
     MredOptions o;
     o.signId = *signId;
-    o.memory = MredMemoryByte(shell::Position(RGMredMode), CBVarID->currentIndex());
+    o.memory = MredMemoryByte(kit::Position(RGMredMode), CBVarID->currentIndex());
     o.address = protocol::HexTextToInt(Edit10->text().toStdString());
     o.count = *count;
     const int result = ShowAndExchange(host_, BuildMredFrame(o), kVariableLayout);
@@ -224,7 +224,7 @@ void VariablePage::suiButton20Click()
 
 void VariablePage::SpeedButton7Click()
 {
-    if (shell::Position(RGForecourt) < 0 || shell::Position(RGOilWindows) < 0 ||
+    if (kit::Position(RGForecourt) < 0 || kit::Position(RGOilWindows) < 0 ||
         Edit10->text().size() < kMinAddressChars)
         return;
     if (!host_.Confirm("Sure to fill 0xff * 8 bytes at address: " + Edit10->text().toStdString())) return;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "bench/shell/named_controls.h"
+#include "bench/kit/named_controls.h"
 
 class QComboBox;
 class QLineEdit;
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -19,7 +19,7 @@ class BenchHost;
 class VariablePage : public QWidget {
     Q_OBJECT
 public:
-    explicit VariablePage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit VariablePage(kit::BenchHost& host, QWidget* parent = nullptr);
 
 public slots:
     bool EditVarStringChange();
@@ -38,17 +38,17 @@ private:
     // The variable string's bytes; nullopt (nothing to send) after a conversion error.
     std::optional<std::vector<std::uint8_t>> VariableBytes();
 
-    shell::BenchHost& host_;
-    shell::RadioGroup RGVariableType;
+    kit::BenchHost& host_;
+    kit::RadioGroup RGVariableType;
     QComboBox* CBVarID = nullptr;
     QLineEdit* EditVarString = nullptr;
     QLineEdit* EditHexString = nullptr;
     QComboBox* CBFontTableNum = nullptr;
     QComboBox* ComboBox_Color1 = nullptr;
-    shell::RadioGroup RGMredMode;
+    kit::RadioGroup RGMredMode;
     QLineEdit* Edit10 = nullptr;
     QLineEdit* Edit11 = nullptr;
     QLineEdit* Edit9 = nullptr;
-    shell::RadioGroup RGForecourt;
-    shell::RadioGroup RGOilWindows;
+    kit::RadioGroup RGForecourt;
+    kit::RadioGroup RGOilWindows;
 };

@@ -17,16 +17,16 @@
 #include "bench/device/device_frames.h"
 #include "bench/device/device_replies.h"
 #include "bench/fields/sign_id.h"
-#include "bench/shell/bench_host.h"
-#include "bench/shell/control_text.h"
-#include "bench/shell/named_controls.h"
+#include "bench/kit/bench_host.h"
+#include "bench/kit/control_text.h"
+#include "bench/kit/named_controls.h"
 #include "platform/gbk.h"
 
 namespace {
 
 QSpinBox* Spin(QWidget* parent, const char* name, int maximum)
 {
-    auto* spin = shell::Named(new QSpinBox(parent), name);
+    auto* spin = kit::Named(new QSpinBox(parent), name);
     spin->setRange(0, maximum);
     spin->setSingleStep(1);
     spin->setValue(2);
@@ -35,7 +35,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int maximum)
 
 }  // namespace
 
-SetupPage::SetupPage(shell::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
+SetupPage::SetupPage(kit::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
 {
     setObjectName("TabSheet_Time");
     BuildControls();
@@ -52,13 +52,13 @@ void SetupPage::BuildControls()
     columns->addLayout(right, 1);
 
     // Clock and countdown.
-    auto* time = shell::NamedButton(this, "BtnSendTime", "Send Time");
+    auto* time = kit::NamedButton(this, "BtnSendTime", "Send Time");
     left->addWidget(time);
-    auto* countdown = shell::NamedGroup(this, "GroupBoxCountTimer", " Countdown Timer ");
+    auto* countdown = kit::NamedGroup(this, "GroupBoxCountTimer", " Countdown Timer ");
     auto* countGrid = new QGridLayout(countdown);
-    countGrid->addWidget(shell::Named(new QLabel("Hour", countdown), "LabelHour"), 0, 0);
-    countGrid->addWidget(shell::Named(new QLabel("Minute", countdown), "LabelMin"), 0, 1);
-    countGrid->addWidget(shell::Named(new QLabel("Second", countdown), "LabelSecond"), 0, 2);
+    countGrid->addWidget(kit::Named(new QLabel("Hour", countdown), "LabelHour"), 0, 0);
+    countGrid->addWidget(kit::Named(new QLabel("Minute", countdown), "LabelMin"), 0, 1);
+    countGrid->addWidget(kit::Named(new QLabel("Second", countdown), "LabelSecond"), 0, 2);
     SuiSpinHour = Spin(countdown, "SuiSpinHour", 99);
     SuiSpinMinute = Spin(countdown, "SuiSpinMinute", 59);
     SuiSpinSecond = Spin(countdown, "SuiSpinSecond", 59);
@@ -76,112 +76,112 @@ void SetupPage::BuildControls()
                                   {"BitBtn4", QStyle::SP_MediaPause, "Pause"},
                                   {"BitBtn5", QStyle::SP_MediaStop, "Stop"}};
     for (const Glyph& g : glyphButtons) {
-        auto* button = shell::NamedButton(countdown, g.name, QString());
+        auto* button = kit::NamedButton(countdown, g.name, QString());
         button->setIcon(style()->standardIcon(g.icon));
         button->setToolTip(g.hint);
         glyphs->addWidget(button);
     }
     countGrid->addLayout(glyphs, 2, 0, 1, 3);
-    auto* sendTimer = shell::NamedButton(countdown, "suiButtonSendTimer", "Send Value");
+    auto* sendTimer = kit::NamedButton(countdown, "suiButtonSendTimer", "Send Value");
     countGrid->addWidget(sendTimer, 3, 0, 1, 3);
     left->addWidget(countdown);
 
     // Brightness.
-    auto* bright = shell::NamedGroup(this, "GroupBoxBright", " Brightness ");
+    auto* bright = kit::NamedGroup(this, "GroupBoxBright", " Brightness ");
     auto* brightGrid = new QGridLayout(bright);
-    RBBrightManual = shell::Named(new QRadioButton("Manual", bright), "RBBrightManual");
-    RBBrightAuto = shell::Named(new QRadioButton("Auto", bright), "RBBrightAuto");
+    RBBrightManual = kit::Named(new QRadioButton("Manual", bright), "RBBrightManual");
+    RBBrightAuto = kit::Named(new QRadioButton("Auto", bright), "RBBrightAuto");
     RBBrightAuto->setChecked(true);
-    CBBrightManual = shell::Named(new QComboBox(bright), "CBBrightManual");
+    CBBrightManual = kit::Named(new QComboBox(bright), "CBBrightManual");
     CBBrightManual->addItems({"00:BRI 12%", "01:BRI 25%", "02:BRI 38%", "03:BRI 50%", "04:BRI 63%",
                               "05:BRI 75%", "06:BRI 88%", "07:BRI 100%"});
     CBBrightManual->setCurrentIndex(0);
     brightGrid->addWidget(RBBrightManual, 0, 0);
     brightGrid->addWidget(CBBrightManual, 0, 1);
     brightGrid->addWidget(RBBrightAuto, 1, 0);
-    auto* sendBright = shell::NamedButton(bright, "BtnSendPowerBrightToSign", "Send");
+    auto* sendBright = kit::NamedButton(bright, "BtnSendPowerBrightToSign", "Send");
     brightGrid->addWidget(sendBright, 1, 1);
     left->addWidget(bright);
     left->addStretch(1);
 
     // The sign's serial speed and reply delay.
     auto* baudRow = new QHBoxLayout;
-    RGBoardCom1 = shell::NamedRadioGroup(this, "RGBoardCom1", "Board Com1",
+    RGBoardCom1 = kit::NamedRadioGroup(this, "RGBoardCom1", "Board Com1",
                                          {"9600", "19200", "38400", "57600", "115200"}, 3)
                       .box;
-    RGBoardCom2 = shell::NamedRadioGroup(this, "RGBoardCom2", "Return Delay ms",
+    RGBoardCom2 = kit::NamedRadioGroup(this, "RGBoardCom2", "Return Delay ms",
                                          {"0: Default Slow", "1", "5", "10", "20", "50", "100", "200"}, 0, 2)
                       .box;
     baudRow->addWidget(RGBoardCom1);
     baudRow->addWidget(RGBoardCom2);
     middle->addLayout(baudRow);
-    auto* baud = shell::NamedButton(this, "BtnBaud", "Set Baud");
+    auto* baud = kit::NamedButton(this, "BtnBaud", "Set Baud");
     middle->addWidget(baud);
 
-    auto* power = shell::NamedGroup(this, "GroupBoxPowerOnOff", "Power Manual");
+    auto* power = kit::NamedGroup(this, "GroupBoxPowerOnOff", "Power Manual");
     auto* powerRow = new QHBoxLayout(power);
-    auto* powerOn = shell::NamedButton(power, "suiBtnPowerOn", "Power On");
-    auto* powerOff = shell::NamedButton(power, "suiBtnPowerOff", "Power Off");
-    auto* getPower = shell::NamedButton(power, "suiButtonGetPwr", "Get");
-    CheckBox9 = shell::Named(new QCheckBox("Power On?", power), "CheckBox9");
+    auto* powerOn = kit::NamedButton(power, "suiBtnPowerOn", "Power On");
+    auto* powerOff = kit::NamedButton(power, "suiBtnPowerOff", "Power Off");
+    auto* getPower = kit::NamedButton(power, "suiButtonGetPwr", "Get");
+    CheckBox9 = kit::Named(new QCheckBox("Power On?", power), "CheckBox9");
     powerRow->addWidget(powerOn);
     powerRow->addWidget(powerOff);
     powerRow->addWidget(getPower);
     powerRow->addWidget(CheckBox9);
     middle->addWidget(power);
 
-    auto* showId = shell::NamedGroup(this, "GroupBoxShowId", "Show ID");
+    auto* showId = kit::NamedGroup(this, "GroupBoxShowId", "Show ID");
     auto* showIdRow = new QHBoxLayout(showId);
-    auto* showIdOn = shell::NamedButton(showId, "suiButton18", "STID: Show ID");
-    auto* showIdOff = shell::NamedButton(showId, "suiButton19", "STID: Exit");
+    auto* showIdOn = kit::NamedButton(showId, "suiButton18", "STID: Show ID");
+    auto* showIdOff = kit::NamedButton(showId, "suiButton19", "STID: Exit");
     showIdRow->addWidget(showIdOn);
     showIdRow->addWidget(showIdOff);
     middle->addWidget(showId);
 
-    auto* update = shell::NamedGroup(this, "GroupBoxUpdate", "Update Firmware");
+    auto* update = kit::NamedGroup(this, "GroupBoxUpdate", "Update Firmware");
     auto* updateRow = new QHBoxLayout(update);
-    auto* updt = shell::NamedButton(update, "suiButton2", "UPDT");
-    auto* updtExit = shell::NamedButton(update, "suiButton13", "Exit Updt  (A,2)");
+    auto* updt = kit::NamedButton(update, "suiButton2", "UPDT");
+    auto* updtExit = kit::NamedButton(update, "suiButton13", "Exit Updt  (A,2)");
     updateRow->addWidget(updt);
     updateRow->addWidget(updtExit);
     middle->addWidget(update);
     middle->addStretch(1);
 
-    auto* version = shell::NamedGroup(this, "GroupBoxVersion", "Version");
+    auto* version = kit::NamedGroup(this, "GroupBoxVersion", "Version");
     auto* versionRow = new QHBoxLayout(version);
-    auto* qver = shell::NamedButton(version, "BtnQver", "Version");
-    Edit4 = shell::Named(new QLineEdit(version), "Edit4");
+    auto* qver = kit::NamedButton(version, "BtnQver", "Version");
+    Edit4 = kit::Named(new QLineEdit(version), "Edit4");
     versionRow->addWidget(qver);
     versionRow->addWidget(Edit4, 1);
     right->addWidget(version);
 
-    auto* adc = shell::NamedGroup(this, "GroupBoxAdc", "ADC670 (Firmware 4.82)");
+    auto* adc = kit::NamedGroup(this, "GroupBoxAdc", "ADC670 (Firmware 4.82)");
     auto* adcGrid = new QGridLayout(adc);
-    auto* getAdc = shell::NamedButton(adc, "BtnGetAdc", "Get ADC");
-    EditADC = shell::Named(new QLineEdit(adc), "EditADC");
+    auto* getAdc = kit::NamedButton(adc, "BtnGetAdc", "Get ADC");
+    EditADC = kit::Named(new QLineEdit(adc), "EditADC");
     adcGrid->addWidget(getAdc, 0, 0);
     adcGrid->addWidget(EditADC, 0, 1);
     QStringList keys;
     for (int k = 1; k <= 15; ++k) keys << QString("KEY%1").arg(k);
-    RadioGroup2 = shell::NamedRadioGroup(adc, "RadioGroup2", " KEY Press ", keys, -1, 3).box;
+    RadioGroup2 = kit::NamedRadioGroup(adc, "RadioGroup2", " KEY Press ", keys, -1, 3).box;
     adcGrid->addWidget(RadioGroup2, 1, 0, 1, 2);
-    CBResistorKeyMode = shell::Named(new QCheckBox("New Resistor Keypad 520-4", adc), "CBResistorKeyMode");
+    CBResistorKeyMode = kit::Named(new QCheckBox("New Resistor Keypad 520-4", adc), "CBResistorKeyMode");
     CBResistorKeyMode->setChecked(true);
     adcGrid->addWidget(CBResistorKeyMode, 2, 0, 1, 2);
     right->addWidget(adc);
 
-    auto* beep = shell::NamedGroup(this, "GroupBoxBeep", "Beeper");
+    auto* beep = kit::NamedGroup(this, "GroupBoxBeep", "Beeper");
     auto* beepGrid = new QGridLayout(beep);
     RGBeepMode =
-        shell::NamedRadioGroup(
+        kit::NamedRadioGroup(
             beep, "RGBeepMode", "Beep Mode",
             {"0: Beep 1-255ms", "1: Beep turn on", "2: Beep turn off", "3 or other: Return Beep Status"}, 0)
             .box;
-    CBBeepMs = shell::Named(new QComboBox(beep), "CBBeepMs");
+    CBBeepMs = kit::Named(new QComboBox(beep), "CBBeepMs");
     CBBeepMs->addItems({"10: Beep 10ms", "20: Beep 20ms", "40: Beep 40ms", "100:Beep 100ms", "200:Beep 200ms",
                         "250:Beep 250ms"});
     CBBeepMs->setCurrentIndex(2);
-    auto* beepButton = shell::NamedButton(beep, "suiButtonBeep", "BEEP");
+    auto* beepButton = kit::NamedButton(beep, "suiButtonBeep", "BEEP");
     beepGrid->addWidget(RGBeepMode, 0, 0, 2, 1);
     beepGrid->addWidget(CBBeepMs, 0, 1);
     beepGrid->addWidget(beepButton, 1, 1);
@@ -268,13 +268,13 @@ void SetupPage::BtnSendPowerBrightToSignClick()
 
 void SetupPage::BtnBaudClick()
 {
-    const auto rates = shell::RadioItems(*RGBoardCom1);
-    const int rateIndex = shell::RadioIndex(*RGBoardCom1);
+    const auto rates = kit::RadioItems(*RGBoardCom1);
+    const int rateIndex = kit::RadioIndex(*RGBoardCom1);
     // Both groups always hold a choice; an empty one counts as its first item.
     const int baud = rates[static_cast<std::size_t>(std::max(rateIndex, 0))]->text().toInt();
     int delay = 0;
-    if (const int delayIndex = shell::RadioIndex(*RGBoardCom2); delayIndex > 0) {
-        const QString item = shell::RadioItems(*RGBoardCom2)[static_cast<std::size_t>(delayIndex)]->text();
+    if (const int delayIndex = kit::RadioIndex(*RGBoardCom2); delayIndex > 0) {
+        const QString item = kit::RadioItems(*RGBoardCom2)[static_cast<std::size_t>(delayIndex)]->text();
         delay = device::ReplyDelayOfItem(item.toStdString()).value_or(0);
     }
     SendPlain(device::BaudFrameText(baud, delay));
@@ -313,7 +313,7 @@ void SetupPage::BtnGetAdcClick()
     const auto readings = device::AdcFromReply(host_.Reply().bytes, count);
     if (!readings) return;
     const int key = device::KeypadKey(readings->a1, CBResistorKeyMode->isChecked());
-    shell::SetRadioIndex(*RadioGroup2, key - 1);
+    kit::SetRadioIndex(*RadioGroup2, key - 1);
     EditADC->setText(QString::fromStdString(device::VoltageText(*readings)));
 }
 
@@ -322,6 +322,6 @@ void SetupPage::suiButtonBeepClick()
     const auto id = SignId();
     if (!id) return;
     const auto frame =
-        device::BeepFrameText(*id, shell::RadioIndex(*RGBeepMode), CBBeepMs->currentText().toStdString());
+        device::BeepFrameText(*id, kit::RadioIndex(*RGBeepMode), CBBeepMs->currentText().toStdString());
     if (frame) SendPlain(*frame);
 }

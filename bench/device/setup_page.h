@@ -14,7 +14,7 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -25,7 +25,7 @@ class BenchHost;
 class SetupPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SetupPage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit SetupPage(kit::BenchHost& host, QWidget* parent = nullptr);
 
     // The moment "Send Time" sends; the local clock unless a test fixes it.
     void SetClockSource(std::optional<device::ClockTime> fixed) { fixedClock_ = fixed; }
@@ -58,7 +58,7 @@ private:
     int SendForReply(const std::string& frameText);
     void PowerExchange(const std::string& frameText);
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     std::optional<device::ClockTime> fixedClock_;
 
     QSpinBox* SuiSpinHour = nullptr;

@@ -19,23 +19,23 @@
 #include "bench/events/event_text.h"
 #include "bench/events/send_event_frame.h"
 #include "bench/fields/integer_field.h"
-#include "bench/shell/bench_host.h"
-#include "bench/shell/control_text.h"
-#include "bench/shell/named_controls.h"
+#include "bench/kit/bench_host.h"
+#include "bench/kit/control_text.h"
+#include "bench/kit/named_controls.h"
 #include "platform/gbk.h"
 
 namespace {
 
 QLineEdit* Edit(QWidget* parent, const char* name, const QString& text)
 {
-    auto* edit = shell::NamedEdit(parent, name, text);
+    auto* edit = kit::NamedEdit(parent, name, text);
     edit->setMaximumWidth(80);
     return edit;
 }
 
 QComboBox* Box(QWidget* parent, const char* name)
 {
-    auto* box = shell::Named(new QComboBox(parent), name);
+    auto* box = kit::Named(new QComboBox(parent), name);
     box->setMinimumContentsLength(10);
     return box;
 }
@@ -83,7 +83,7 @@ void SetTabShown(QTabWidget* tabs, QWidget* page, bool shown)
 
 }  // namespace
 
-EventPage::EventPage(shell::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
+EventPage::EventPage(kit::BenchHost& host, QWidget* parent) : QWidget(parent), host_(host)
 {
     setObjectName("TabSheet_Event");
     BuildControls();
@@ -96,37 +96,37 @@ void EventPage::BuildControls()
 
     auto* top = new QHBoxLayout;
     auto* status = new QVBoxLayout;
-    auto* enter = shell::NamedButton(this, "BtnEnterEven", "01: Initial Event Status");
-    auto* exit = shell::NamedButton(this, "BtnExitEvent", "00: Exit Event Status");
+    auto* enter = kit::NamedButton(this, "BtnEnterEven", "01: Initial Event Status");
+    auto* exit = kit::NamedButton(this, "BtnExitEvent", "00: Exit Event Status");
     status->addWidget(enter);
     status->addWidget(exit);
     top->addLayout(status);
-    RadioSendToWindow = shell::NamedRadioGroup(this, "RadioSendToWindow", "Event Mode",
+    RadioSendToWindow = kit::NamedRadioGroup(this, "RadioSendToWindow", "Event Mode",
                                                {"A:Window Mode", "B:RAM Directory"}, 0)
                             .box;
     top->addWidget(RadioSendToWindow);
 
-    auto* windows = shell::Named(new QGroupBox("Windows", this), "GroupBoxWindows");
+    auto* windows = kit::Named(new QGroupBox("Windows", this), "GroupBoxWindows");
     auto* windowGrid = new QGridLayout(windows);
     for (int i = 0; i < 7; ++i) {
         windowChecks_[static_cast<std::size_t>(i)] =
-            shell::Named(new QCheckBox(QString("Window %1").arg(i + 1, 2, 10, QChar('0')), windows),
+            kit::Named(new QCheckBox(QString("Window %1").arg(i + 1, 2, 10, QChar('0')), windows),
                          QString("CheckBox%1").arg(i + 2));
         windowChecks_[static_cast<std::size_t>(i)]->setChecked(true);
         windowGrid->addWidget(windowChecks_[static_cast<std::size_t>(i)], i / 4, i % 4);
     }
-    auto* start = shell::NamedButton(windows, "BtnStartEvent", "07: Start Windows");
-    auto* clearBuffers = shell::NamedButton(windows, "BtnClearBackWnd", "08: Clear Buffers");
+    auto* start = kit::NamedButton(windows, "BtnStartEvent", "07: Start Windows");
+    auto* clearBuffers = kit::NamedButton(windows, "BtnClearBackWnd", "08: Clear Buffers");
     windowGrid->addWidget(start, 2, 0, 1, 2);
     windowGrid->addWidget(clearBuffers, 2, 2, 1, 2);
     top->addWidget(windows, 1);
-    Image6 = shell::Named(new QLabel(this), "Image6");
+    Image6 = kit::Named(new QLabel(this), "Image6");
     Image6->setFrameShape(QFrame::Box);
     Image6->setMinimumSize(64, 32);
     top->addWidget(Image6);
     layout->addLayout(top);
 
-    eventPages_ = shell::Named(new QTabWidget(this), "PageControlEvent");
+    eventPages_ = kit::Named(new QTabWidget(this), "PageControlEvent");
     auto* textPage = BuildTextPage();
     eventPages_->addTab(textPage, "Print Text && Link");
     TabEvent_Cls = BuildClearPage();
@@ -145,20 +145,20 @@ void EventPage::BuildControls()
     connect(exit, &QPushButton::clicked, this, &EventPage::BtnExitEventClick);
     connect(start, &QPushButton::clicked, this, &EventPage::BtnStartEventClick);
     connect(clearBuffers, &QPushButton::clicked, this, &EventPage::BtnClearBackWndClick);
-    connect(shell::ButtonsOf(*RadioSendToWindow), &QButtonGroup::idClicked, this,
+    connect(kit::ButtonsOf(*RadioSendToWindow), &QButtonGroup::idClicked, this,
             &EventPage::RadioSendToWindowClick);
-    connect(shell::ButtonsOf(*RadioGroup1), &QButtonGroup::idClicked, this,
+    connect(kit::ButtonsOf(*RadioGroup1), &QButtonGroup::idClicked, this,
             &EventPage::RadioSendToWindowClick);
 }
 
 QWidget* EventPage::BuildTextPage()
 {
-    auto* page = shell::Named(new QWidget(eventPages_), "TabEvent_Text");
+    auto* page = kit::Named(new QWidget(eventPages_), "TabEvent_Text");
     auto* columns = new QHBoxLayout(page);
 
     // Left: the windows and where the text goes.
     auto* left = new QVBoxLayout;
-    PanelEventWnd = shell::Named(new QFrame(page), "PanelEventWnd");
+    PanelEventWnd = kit::Named(new QFrame(page), "PanelEventWnd");
     auto* panelLayout = new QVBoxLayout(PanelEventWnd);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     auto* windowRow = new QHBoxLayout;
@@ -166,12 +166,12 @@ QWidget* EventPage::BuildTextPage()
     ComboWndID = Box(PanelEventWnd, "ComboWndID");
     ComboWndID->setEditable(true);
     ComboWndID->setInsertPolicy(QComboBox::NoInsert);
-    ComboWndID->addItems(shell::NumberItems(1, 7, 1, "Window 0"));
+    ComboWndID->addItems(kit::NumberItems(1, 7, 1, "Window 0"));
     ComboWndID->setCurrentIndex(0);
     windowRow->addWidget(ComboWndID);
     windowRow->addStretch(1);
     panelLayout->addLayout(windowRow);
-    StringGridWindows = shell::Named(new QTableWidget(8, 6, PanelEventWnd), "StringGridWindows");
+    StringGridWindows = kit::Named(new QTableWidget(8, 6, PanelEventWnd), "StringGridWindows");
     StringGridWindows->horizontalHeader()->hide();
     StringGridWindows->verticalHeader()->hide();
     StringGridWindows->verticalHeader()->setDefaultSectionSize(20);
@@ -180,19 +180,19 @@ QWidget* EventPage::BuildTextPage()
     panelLayout->addWidget(StringGridWindows);
     left->addWidget(PanelEventWnd);
 
-    auto* operation = shell::Named(new QGroupBox("Operation Windows", page), "GroupBoxOperationWindows");
+    auto* operation = kit::Named(new QGroupBox("Operation Windows", page), "GroupBoxOperationWindows");
     auto* operationGrid = new QGridLayout(operation);
     const AreaEdits txt = AddAreaEdits(operation, operationGrid, "txt", {nullptr, nullptr, nullptr, nullptr});
     EditXtxt = txt.x;
     EditWtxt = txt.width;
     EditYtxt = txt.y;
     EditHtxt = txt.height;
-    RadioMemoPosiText = shell::NamedRadioGroup(operation, "RadioMemoPosiText", "Selected Memory ",
+    RadioMemoPosiText = kit::NamedRadioGroup(operation, "RadioMemoPosiText", "Selected Memory ",
                                                {"A: Display Memory", "B: Backup Memory"}, 0)
                             .box;
     operationGrid->addWidget(RadioMemoPosiText, 0, 4, 2, 1);
     left->addWidget(operation);
-    RadioMemoPosi1 = shell::NamedRadioGroup(page, "RadioMemoPosi1", "Selected Memory ",
+    RadioMemoPosi1 = kit::NamedRadioGroup(page, "RadioMemoPosi1", "Selected Memory ",
                                             {"A: Display Memory", "B: Backup Memory"}, 0)
                          .box;
     left->addWidget(RadioMemoPosi1);
@@ -201,18 +201,18 @@ QWidget* EventPage::BuildTextPage()
 
     // Middle: the options of the window's text.
     auto* middle = new QVBoxLayout;
-    auto* options = shell::Named(new QGroupBox("Program Setup:", page), "GroupPgmSetupEvent");
+    auto* options = kit::Named(new QGroupBox("Program Setup:", page), "GroupPgmSetupEvent");
     auto* optionGrid = new QGridLayout(options);
     ComboBox_Action_EventText = Box(options, "ComboBox_Action_EventText");
     ComboBox_SpeedEvent = Box(options, "ComboBox_SpeedEvent");
     ComboBox_StayEvent = Box(options, "ComboBox_StayEvent");
     ComboActionTimes = Box(options, "ComboActionTimes");
-    ComboActionTimes->addItems(QStringList{"ALWAYS"} + shell::NumberItems(1, 10));
+    ComboActionTimes->addItems(QStringList{"ALWAYS"} + kit::NumberItems(1, 10));
     ComboActionTimes->setCurrentIndex(0);
     ComboBox_ColorEvent = Box(options, "ComboBox_ColorEvent");
     ComboBox_FontEngEvent = Box(options, "ComboBox_FontEngEvent");
     ComboBox_FontChnEvent = Box(options, "ComboBox_FontChnEvent");
-    Label42 = shell::Named(new QCheckBox("Font Asian", options), "Label42");
+    Label42 = kit::Named(new QCheckBox("Font Asian", options), "Label42");
     Label42->setChecked(true);
     Row(optionGrid, 0, 0, Label(options, "Action:"), ComboBox_Action_EventText);
     Row(optionGrid, 1, 0, Label(options, "Speed:"), ComboBox_SpeedEvent);
@@ -230,29 +230,29 @@ QWidget* EventPage::BuildTextPage()
     auto* right = new QVBoxLayout;
     auto* placing = new QHBoxLayout;
     RadioGroup1 =
-        shell::NamedRadioGroup(page, "RadioGroup1", "Send  to ", {"Display Memory", "Back Memory"}, 0).box;
+        kit::NamedRadioGroup(page, "RadioGroup1", "Send  to ", {"Display Memory", "Back Memory"}, 0).box;
     placing->addWidget(RadioGroup1);
-    GroupBoxSen = shell::Named(new QGroupBox("Text Layout", page), "GroupBoxSen");
+    GroupBoxSen = kit::Named(new QGroupBox("Text Layout", page), "GroupBoxSen");
     auto* senLayout = new QVBoxLayout(GroupBoxSen);
-    CheckMultiLines = shell::Named(new QCheckBox("Auto Wrap / Multi Lines", GroupBoxSen), "CheckMultiLines");
+    CheckMultiLines = kit::Named(new QCheckBox("Auto Wrap / Multi Lines", GroupBoxSen), "CheckMultiLines");
     senLayout->addWidget(CheckMultiLines);
     RadioAlign =
-        shell::NamedRadioGroup(GroupBoxSen, "RadioAlign", "Align in Mem B", {"Center", "Left", "Right"}, 0)
+        kit::NamedRadioGroup(GroupBoxSen, "RadioAlign", "Align in Mem B", {"Center", "Left", "Right"}, 0)
             .box;
     senLayout->addWidget(RadioAlign);
     placing->addWidget(GroupBoxSen);
     right->addLayout(placing);
 
-    textPages_ = shell::Named(new QTabWidget(page), "PageControlEventText");
-    auto* textTab = shell::Named(new QWidget(textPages_), "TabSheet4");
+    textPages_ = kit::Named(new QTabWidget(page), "PageControlEventText");
+    auto* textTab = kit::Named(new QWidget(textPages_), "TabSheet4");
     auto* textGrid = new QGridLayout(textTab);
-    EditText = shell::Named(new QLineEdit("Text", textTab), "EditText");
-    LabelCount = shell::Named(new QLabel("Bytes:4", textTab), "LabelCount");
+    EditText = kit::Named(new QLineEdit("Text", textTab), "EditText");
+    LabelCount = kit::Named(new QLabel("Bytes:4", textTab), "LabelCount");
     CBFontTableNumEvent = Box(textTab, "CBFontTableNumEvent");
-    CBFontTableNumEvent->addItems(shell::NumberItems(0, 127, 1, " No."));
+    CBFontTableNumEvent->addItems(kit::NumberItems(0, 127, 1, " No."));
     CBFontTableNumEvent->setCurrentIndex(0);
-    auto* insertIcon = shell::NamedButton(textTab, "BtnInsertCharIndexEvent", "Insert Icon");
-    auto* textOut = shell::NamedButton(textTab, "BtnTextOut", "06: Send Text");
+    auto* insertIcon = kit::NamedButton(textTab, "BtnInsertCharIndexEvent", "Insert Icon");
+    auto* textOut = kit::NamedButton(textTab, "BtnTextOut", "06: Send Text");
     textGrid->addWidget(EditText, 0, 0, 1, 3);
     textGrid->addWidget(LabelCount, 0, 3);
     textGrid->addWidget(CBFontTableNumEvent, 1, 0);
@@ -261,12 +261,12 @@ QWidget* EventPage::BuildTextPage()
     textGrid->setRowStretch(3, 1);
     textPages_->addTab(textTab, "Text");
 
-    TabSheet5 = shell::Named(new QWidget(textPages_), "TabSheet5");
+    TabSheet5 = kit::Named(new QWidget(textPages_), "TabSheet5");
     auto* linkGrid = new QGridLayout(TabSheet5);
     ComboBoxFileId1 = Box(TabSheet5, "ComboBoxFileId1");
-    ComboBoxFileId1->addItems(shell::NumberItems(0, 595, 5));
+    ComboBoxFileId1->addItems(kit::NumberItems(0, 595, 5));
     ComboBoxFileId1->setCurrentText("200");
-    auto* link = shell::NamedButton(TabSheet5, "BtnEventPgmLink", "9: Send Link");
+    auto* link = kit::NamedButton(TabSheet5, "BtnEventPgmLink", "9: Send Link");
     Row(linkGrid, 0, 0, Label(TabSheet5, "File ID:", "Label9"), ComboBoxFileId1);
     linkGrid->addWidget(link, 1, 0, 1, 2);
     linkGrid->setRowStretch(2, 1);
@@ -284,9 +284,9 @@ QWidget* EventPage::BuildTextPage()
 
 QWidget* EventPage::BuildClearPage()
 {
-    auto* page = shell::Named(new QWidget(eventPages_), "TabEvent_Cls");
+    auto* page = kit::Named(new QWidget(eventPages_), "TabEvent_Cls");
     auto* layout = new QHBoxLayout(page);
-    auto* area = shell::Named(new QGroupBox("Area", page), "GroupBoxArea");
+    auto* area = kit::Named(new QGroupBox("Area", page), "GroupBoxArea");
     auto* grid = new QGridLayout(area);
     const AreaEdits cls = AddAreaEdits(area, grid, "cls", {"Label36", "Label44", "Label43", "Label49"});
     EditXcls = cls.x;
@@ -296,11 +296,11 @@ QWidget* EventPage::BuildClearPage()
     grid->addWidget(Label(area, "Width = 0 is  Screen Width", "LabelWidth01"), 2, 0, 1, 4);
     grid->addWidget(Label(area, "Height = 0 is  Screen Height", "LabelHeight01"), 3, 0, 1, 4);
     layout->addWidget(area);
-    RadioMemoPosi = shell::NamedRadioGroup(page, "RadioMemoPosi", "Selected Memory ",
+    RadioMemoPosi = kit::NamedRadioGroup(page, "RadioMemoPosi", "Selected Memory ",
                                            {"A: Display Memory", "B: Backup Memory", "A+B: All Memory"}, 0)
                         .box;
     layout->addWidget(RadioMemoPosi);
-    auto* clear = shell::NamedButton(page, "BtnClearScreen", "02: Clear LED Screen");
+    auto* clear = kit::NamedButton(page, "BtnClearScreen", "02: Clear LED Screen");
     layout->addWidget(clear, 0, Qt::AlignTop);
     layout->addStretch(1);
     connect(clear, &QPushButton::clicked, this, &EventPage::BtnClearScreenClick);
@@ -310,9 +310,9 @@ QWidget* EventPage::BuildClearPage()
 // The page stays hidden at start; it only chooses the memory a picture would go to.
 QWidget* EventPage::BuildPicturePage()
 {
-    auto* page = shell::Named(new QWidget(eventPages_), "TabEvent_Picture");
+    auto* page = kit::Named(new QWidget(eventPages_), "TabEvent_Picture");
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(shell::NamedRadioGroup(page, "RadioMemoPosiBitmap", "Selected Memory ",
+    layout->addWidget(kit::NamedRadioGroup(page, "RadioMemoPosiBitmap", "Selected Memory ",
                                              {"A: Display Memory", "B: Backup Memory"}, 0)
                           .box,
                       0, Qt::AlignTop);
@@ -322,9 +322,9 @@ QWidget* EventPage::BuildPicturePage()
 
 QWidget* EventPage::BuildActionPage()
 {
-    auto* page = shell::Named(new QWidget(eventPages_), "TabEvent_Action");
+    auto* page = kit::Named(new QWidget(eventPages_), "TabEvent_Action");
     auto* layout = new QHBoxLayout(page);
-    auto* group = shell::Named(new QGroupBox("Memory B to A", page), "GroupBoxDMB");
+    auto* group = kit::Named(new QGroupBox("Memory B to A", page), "GroupBoxDMB");
     auto* grid = new QGridLayout(group);
     const AreaEdits act = AddAreaEdits(group, grid, "act1", {"Label50", "Label53", "Label52", nullptr});
     EditXact1 = act.x;
@@ -333,10 +333,10 @@ QWidget* EventPage::BuildActionPage()
     EditHact1 = act.height;
     ComboBox_Action_Event = Box(group, "ComboBox_Action_Event");
     Row(grid, 2, 0, Label(group, "Action:", "LabelAction01"), ComboBox_Action_Event);
-    auto* action = shell::NamedButton(group, "BtnActionFromMemB", "03: Action ");
+    auto* action = kit::NamedButton(group, "BtnActionFromMemB", "03: Action ");
     grid->addWidget(action, 3, 0, 1, 4);
     layout->addWidget(group);
-    layout->addWidget(shell::NamedRadioGroup(page, "RadioMemoPosi2", "Selected Memory ",
+    layout->addWidget(kit::NamedRadioGroup(page, "RadioMemoPosi2", "Selected Memory ",
                                              {"A: Display Memory", "B: Backup Memory"}, 1)
                           .box,
                       0, Qt::AlignTop);
@@ -347,20 +347,20 @@ QWidget* EventPage::BuildActionPage()
 
 QWidget* EventPage::BuildMovePage()
 {
-    auto* page = shell::Named(new QWidget(eventPages_), "TabEvent_Action2");
+    auto* page = kit::Named(new QWidget(eventPages_), "TabEvent_Action2");
     auto* layout = new QHBoxLayout(page);
-    auto* group = shell::Named(new QGroupBox("Move Up / Down", page), "GroupMoveUp");
+    auto* group = kit::Named(new QGroupBox("Move Up / Down", page), "GroupMoveUp");
     auto* grid = new QGridLayout(group);
     EditLines = Edit(group, "EditLines", "16");
     Row(grid, 0, 0, Label(group, "Lines:", "LabelLines"), EditLines);
-    CheckBlackMoveUp = shell::Named(new QCheckBox("Black Value", group), "CheckBlackMoveUp");
+    CheckBlackMoveUp = kit::Named(new QCheckBox("Black Value", group), "CheckBlackMoveUp");
     grid->addWidget(CheckBlackMoveUp, 1, 0, 1, 2);
-    auto* up = shell::NamedButton(group, "BtnMoveUp", "04: Move Up");
-    auto* down = shell::NamedButton(group, "BtnMoveDown", "04: Move Down");
+    auto* up = kit::NamedButton(group, "BtnMoveUp", "04: Move Up");
+    auto* down = kit::NamedButton(group, "BtnMoveDown", "04: Move Down");
     grid->addWidget(up, 2, 0, 1, 2);
     grid->addWidget(down, 3, 0, 1, 2);
     layout->addWidget(group);
-    layout->addWidget(shell::NamedRadioGroup(page, "RadioMemoPosi3", "Selected Memory ",
+    layout->addWidget(kit::NamedRadioGroup(page, "RadioMemoPosi3", "Selected Memory ",
                                              {"A: Display Memory", "B: Backup Memory"}, 0)
                           .box,
                       0, Qt::AlignTop);
@@ -372,21 +372,21 @@ QWidget* EventPage::BuildMovePage()
 
 QWidget* EventPage::BuildFlashPage()
 {
-    auto* page = shell::Named(new QWidget(eventPages_), "TabEvent_Action3");
+    auto* page = kit::Named(new QWidget(eventPages_), "TabEvent_Action3");
     auto* layout = new QHBoxLayout(page);
-    auto* group = shell::Named(new QGroupBox("Flash", page), "GroupFlash");
+    auto* group = kit::Named(new QGroupBox("Flash", page), "GroupFlash");
     auto* grid = new QGridLayout(group);
     const AreaEdits act = AddAreaEdits(group, grid, "act2", {nullptr, nullptr, nullptr, nullptr});
     EditXact2 = act.x;
     EditWact2 = act.width;
     EditYact2 = act.y;
     EditHact2 = act.height;
-    auto* flash = shell::NamedButton(group, "BtnFlash", "05: Flash");
-    auto* normal = shell::NamedButton(group, "BtnFlashNot", "05: Normal");
+    auto* flash = kit::NamedButton(group, "BtnFlash", "05: Flash");
+    auto* normal = kit::NamedButton(group, "BtnFlashNot", "05: Normal");
     grid->addWidget(flash, 2, 0, 1, 2);
     grid->addWidget(normal, 2, 2, 1, 2);
     layout->addWidget(group);
-    layout->addWidget(shell::NamedRadioGroup(page, "RadioMemoPosi4", "Selected Memory ",
+    layout->addWidget(kit::NamedRadioGroup(page, "RadioMemoPosi4", "Selected Memory ",
                                              {"A: Display Memory", "B: Backup Memory"}, 0)
                           .box,
                       0, Qt::AlignTop);
@@ -428,7 +428,7 @@ void EventPage::ArrangeEventPage(bool windowMode)
         SetTabShown(eventPages_, page, !windowMode);
 }
 
-void EventPage::RadioSendToWindowClick() { ArrangeEventPage(shell::RadioIndex(*RadioSendToWindow) == 0); }
+void EventPage::RadioSendToWindowClick() { ArrangeEventPage(kit::RadioIndex(*RadioSendToWindow) == 0); }
 
 void EventPage::SendEventFrame(const events::EventCommand& command)
 {
@@ -465,7 +465,7 @@ std::uint8_t EventPage::Mask() const
 std::optional<events::WindowHeader> EventPage::ReadWindowHeader()
 {
     events::WindowHeader header;
-    const bool windowMode = shell::RadioIndex(*RadioSendToWindow) == 0;
+    const bool windowMode = kit::RadioIndex(*RadioSendToWindow) == 0;
     if (windowMode) {
         // The edited text counts: a text that is no entry chooses nothing, and the
         // area then comes from the grid's header row.
@@ -490,14 +490,14 @@ std::optional<events::WindowHeader> EventPage::ReadWindowHeader()
         if (!area) return std::nullopt;
         header.window = 0;
         header.area = *area;
-        header.action = events::PositionByte(shell::RadioIndex(*RadioMemoPosiText));
+        header.action = events::PositionByte(kit::RadioIndex(*RadioMemoPosiText));
     }
     header.speed = events::PositionByte(ComboBox_SpeedEvent->currentIndex());
     header.stay = events::PositionByte(ComboBox_StayEvent->currentIndex());
     header.times = events::PositionByte(ComboActionTimes->currentIndex());
-    header.sendTo = events::PositionByte(shell::RadioIndex(*RadioGroup1));
+    header.sendTo = events::PositionByte(kit::RadioIndex(*RadioGroup1));
     header.multiLines = CheckMultiLines->isChecked();
-    header.align = events::PositionByte(shell::RadioIndex(*RadioAlign));
+    header.align = events::PositionByte(kit::RadioIndex(*RadioAlign));
     header.color = events::PositionByte(ComboBox_ColorEvent->currentIndex());
     return header;
 }
@@ -510,7 +510,7 @@ void EventPage::BtnClearScreenClick()
 {
     const auto area = AreaOf(EditXcls, EditWcls, EditYcls, EditHcls);
     if (!area) return;
-    SendEventFrame(events::ClearScreen(*area, shell::RadioIndex(*RadioMemoPosi)));
+    SendEventFrame(events::ClearScreen(*area, kit::RadioIndex(*RadioMemoPosi)));
 }
 
 void EventPage::BtnActionFromMemBClick()

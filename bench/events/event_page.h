@@ -15,7 +15,7 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -25,7 +25,7 @@ class BenchHost;
 class EventPage : public QWidget {
     Q_OBJECT
 public:
-    explicit EventPage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit EventPage(kit::BenchHost& host, QWidget* parent = nullptr);
 
     // Rewrites the window grid and shows the controls of window mode (true) or of
     // RAM directory mode (false).
@@ -67,7 +67,7 @@ private:
     void Move(bool down);
     void FlashArea(bool flashing);
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
 
     QGroupBox* RadioSendToWindow = nullptr;
     std::array<QCheckBox*, 7> windowChecks_{};

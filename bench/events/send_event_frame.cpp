@@ -3,11 +3,11 @@
 #include <string>
 
 #include "bench/fields/sign_id.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 
 namespace events {
 
-bool SendEventFrame(shell::BenchHost& host, const EventCommand& command)
+bool SendEventFrame(kit::BenchHost& host, const EventCommand& command)
 {
     const fields::SignIdField id = fields::ParseSignId(host.SignIdText());
     if (!id.value) {

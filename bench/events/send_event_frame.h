@@ -2,7 +2,7 @@
 
 #include "bench/events/event_frame.h"
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -12,6 +12,6 @@ namespace events {
 // EditHexData, shows it with layout 0 and sends it. A sign id that is no number
 // stops with the conversion error; data too long for the length byte stop with an
 // ERROR line. Returns true when the frame went out.
-bool SendEventFrame(shell::BenchHost& host, const EventCommand& command);
+bool SendEventFrame(kit::BenchHost& host, const EventCommand& command);
 
 }  // namespace events

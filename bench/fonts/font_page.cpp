@@ -16,7 +16,7 @@
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 #include "protocol/frame_text.h"
 #include "ui_font_page.h"
 
@@ -95,7 +95,7 @@ void JoinRadioGroup(QButtonGroup& group, const char* name, std::initializer_list
 
 }  // namespace
 
-FontPage::FontPage(shell::BenchHost& host, QWidget* parent)
+FontPage::FontPage(kit::BenchHost& host, QWidget* parent)
     : QWidget(parent), host_(host), ui_(std::make_unique<Ui::FontPage>())
 {
     ui_->setupUi(this);
@@ -295,7 +295,7 @@ void FontPage::Button4Click()
 namespace {
 
 // Copies a file unless the target exists; a copy that fails is reported.
-void CopyKeepingExisting(shell::BenchHost& host, const std::string& from, const std::string& to)
+void CopyKeepingExisting(kit::BenchHost& host, const std::string& from, const std::string& to)
 {
     std::error_code error;
     if (fs::exists(to, error)) return;

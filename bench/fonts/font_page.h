@@ -11,7 +11,7 @@
 
 class QTableWidget;
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 namespace Ui {
@@ -30,7 +30,7 @@ inline constexpr char kTempFontFolder[] = "_temp";
 class FontPage : public QWidget {
     Q_OBJECT
 public:
-    explicit FontPage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit FontPage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~FontPage() override;
 
 public slots:
@@ -71,7 +71,7 @@ private:
     int Exchange(const std::string& frameText);
     void OpenFolder(const std::string& path);
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     std::unique_ptr<Ui::FontPage> ui_;
     // The radio groups' choices, by item index.
     QButtonGroup writeFontOption_{this};

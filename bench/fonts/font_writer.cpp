@@ -8,22 +8,22 @@
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_names.h"
 #include "bench/fonts/sign_font_frames.h"
-#include "bench/shell/bench_host.h"
-#include "bench/shell/transfer_progress.h"
+#include "bench/kit/bench_host.h"
+#include "bench/kit/transfer_progress.h"
 
 namespace fonts {
 
 namespace fs = std::filesystem;
 
 struct FontWriter::Run {
-    std::unique_ptr<shell::TransferProgress> progress;
+    std::unique_ptr<kit::TransferProgress> progress;
     std::size_t file = 0;  // 1-based, of files
     std::size_t files = 0;
     long long bytesSent = 0;
     long long bytesTotal = 0;
 };
 
-FontWriter::FontWriter(shell::BenchHost& host, std::uint16_t signId) : host_(host), signId_(signId) {}
+FontWriter::FontWriter(kit::BenchHost& host, std::uint16_t signId) : host_(host), signId_(signId) {}
 
 FontWriter::Outcome FontWriter::WriteTempFontsToSign(const std::string& tempFolder,
                                                      const std::set<std::string>& made)
@@ -96,7 +96,7 @@ FontWriter::Outcome FontWriter::WriteFileToSignMemory(std::uint32_t address, con
         if (host_.ExchangeBytes(wire, false) < 4) return Outcome::Failed;
         run.bytesSent += static_cast<long long>(n);
         if (run.progress->PageAnswered()) {
-            host_.MonitorLog("STOP", shell::CancelledText(k, pages), true);
+            host_.MonitorLog("STOP", kit::CancelledText(k, pages), true);
             return Outcome::Cancelled;
         }
         address += kPageBytes;

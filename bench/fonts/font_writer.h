@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-namespace shell {
+namespace kit {
 class BenchHost;
 class TransferProgress;
-}  // namespace shell
+}
 
 namespace fonts {
 
@@ -19,7 +19,7 @@ class FontWriter {
 public:
     enum class Outcome { Written, Failed, Cancelled };
 
-    FontWriter(shell::BenchHost& host, std::uint16_t signId);
+    FontWriter(kit::BenchHost& host, std::uint16_t signId);
 
     // Every file of the temporary folder that this download made (`made`: names of
     // the form _XXXXXXXX.bin copied there in this run), in name order ignoring case,
@@ -34,7 +34,7 @@ private:
     // answered with fewer than 4 bytes.
     Outcome WriteFileToSignMemory(std::uint32_t address, const std::string& path, Run& run);
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     std::uint16_t signId_;
 };
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 
 namespace images {
 namespace {
@@ -21,7 +21,7 @@ std::string PageText(std::uint64_t page, std::uint64_t pages)
 
 }  // namespace
 
-DownloadResult DownloadImageFile(shell::BenchHost& host, const DownloadOptions& options)
+DownloadResult DownloadImageFile(kit::BenchHost& host, const DownloadOptions& options)
 {
     DownloadResult result;
     std::error_code error;
@@ -91,7 +91,7 @@ DownloadResult DownloadImageFile(shell::BenchHost& host, const DownloadOptions& 
         const bool more = p + 1 < static_cast<std::int64_t>(dataPages);
         if (more && progress->PageAnswered()) {
             host.MonitorLog("STOP",
-                            shell::CancelledText(static_cast<long long>(result.pagesSent),
+                            kit::CancelledText(static_cast<long long>(result.pagesSent),
                                                  static_cast<long long>(result.pagesTotal)),
                             true);
             result.end = DownloadEnd::Cancelled;

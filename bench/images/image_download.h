@@ -5,7 +5,7 @@
 
 #include "bench/images/ogif_frames.h"
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 
@@ -49,6 +49,6 @@ struct DownloadResult {
 // than 00 or with the page just sent in the answer's page field, and ends quietly
 // when the sign's page field says FFFF. Nothing is resent. Between pages the window
 // paints and a progress with Cancel shows "page k of T".
-DownloadResult DownloadImageFile(shell::BenchHost& host, const DownloadOptions& options);
+DownloadResult DownloadImageFile(kit::BenchHost& host, const DownloadOptions& options);
 
 }  // namespace images

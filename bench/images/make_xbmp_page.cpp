@@ -11,7 +11,7 @@
 #include "bench/images/picture_file.h"
 #include "bench/images/seven_colour_preview.h"
 #include "bench/images/xbmp_file.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 #include "ui_make_xbmp_page.h"
 
 namespace {
@@ -29,7 +29,7 @@ void ShowPicture(QLabel& label, const QImage& picture)
 
 }  // namespace
 
-MakeXbmpPage::MakeXbmpPage(shell::BenchHost& host, QWidget* parent)
+MakeXbmpPage::MakeXbmpPage(kit::BenchHost& host, QWidget* parent)
     : QWidget(parent), host_(host), ui_(std::make_unique<Ui::MakeXbmpPage>())
 {
     ui_->setupUi(this);

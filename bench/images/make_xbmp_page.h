@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 namespace Ui {
@@ -21,7 +21,7 @@ inline constexpr char kSaveDialog1FileName[] = "obmp1";
 class MakeXbmpPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MakeXbmpPage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit MakeXbmpPage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~MakeXbmpPage() override;
 
 signals:
@@ -44,7 +44,7 @@ private:
     // when the dialog is cancelled or, after a warning box, when it cannot be read.
     QImage OpenPicture(std::string& path);
 
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     std::unique_ptr<Ui::MakeXbmpPage> ui_;
     QImage image1_;    // the picture of the OBMP page as loaded
     QImage imageNow_;  // its seven-colour preview

@@ -7,7 +7,7 @@
 #include "bench/fields/sign_id.h"
 #include "bench/images/file_names.h"
 #include "bench/images/image_download.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 #include "platform/gbk.h"
 #include "ui_send_image_page.h"
 
@@ -25,7 +25,7 @@ std::uint8_t Position(const QComboBox& box)
 }
 
 // A number field within 0 ... 65535; the conversion box otherwise.
-std::optional<std::uint16_t> Word(shell::BenchHost& host, const std::string& text)
+std::optional<std::uint16_t> Word(kit::BenchHost& host, const std::string& text)
 {
     const fields::IntegerField field = fields::ParseIntegerField(text);
     if (!field.value || *field.value < 0 || *field.value > 0xFFFF) {
@@ -37,7 +37,7 @@ std::optional<std::uint16_t> Word(shell::BenchHost& host, const std::string& tex
 
 }  // namespace
 
-SendImagePage::SendImagePage(shell::BenchHost& host, QWidget* parent)
+SendImagePage::SendImagePage(kit::BenchHost& host, QWidget* parent)
     : QWidget(parent), host_(host), ui_(std::make_unique<Ui::SendImagePage>())
 {
     ui_->setupUi(this);

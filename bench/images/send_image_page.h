@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-namespace shell {
+namespace kit {
 class BenchHost;
 }
 namespace Ui {
@@ -21,7 +21,7 @@ inline constexpr char kOpenDialog1Filter[] =
 class SendImagePage : public QWidget {
     Q_OBJECT
 public:
-    explicit SendImagePage(shell::BenchHost& host, QWidget* parent = nullptr);
+    explicit SendImagePage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~SendImagePage() override;
 
 public slots:
@@ -31,6 +31,6 @@ public slots:
     void SetImageFile(const QString& path);
 
 private:
-    shell::BenchHost& host_;
+    kit::BenchHost& host_;
     std::unique_ptr<Ui::SendImagePage> ui_;
 };

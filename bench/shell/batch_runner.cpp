@@ -21,10 +21,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 #include "bench/shell/tform1.h"
 
 namespace shell {
+
+using kit::Caption;
+using kit::EscapeLineBreaks;
+using kit::RadioIndex;
+using kit::RadioItems;
+using kit::SetRadioIndex;
+using kit::ShowTab;
+using kit::TabOf;
 
 namespace {
 

@@ -3,9 +3,13 @@
 #include <QRadioButton>
 #include <QWidget>
 
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 
 namespace shell {
+
+using kit::Caption;
+using kit::RadioItems;
+using kit::SetCaption;
 
 namespace {
 

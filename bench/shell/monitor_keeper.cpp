@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 #include "platform/profile.h"
 
 namespace shell {

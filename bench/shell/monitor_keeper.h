@@ -11,9 +11,11 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace shell {
-
+namespace kit {
 class BenchHost;
+}
+
+namespace shell {
 
 // setup.cfg: whether the monitor starts each line with the time.
 inline constexpr std::string_view kMonitorSection = "MONITOR";
@@ -36,7 +38,7 @@ public:
     // What the window lends: setup.cfg and its save dialog (answered by the script
     // in batch mode) through the host, and its error box.
     struct Window {
-        BenchHost& host;
+        kit::BenchHost& host;
         std::function<void(const std::string& text)> showError;
     };
 

@@ -45,13 +45,13 @@
 #include "bench/links/port_probe.h"
 #include "bench/links/send_path.h"
 #include "bench/shell/chinese_captions.h"
-#include "bench/shell/click_label.h"
-#include "bench/shell/control_text.h"
+#include "bench/kit/click_label.h"
+#include "bench/kit/control_text.h"
 #include "bench/shell/dialog_filter.h"
 #include "bench/shell/link_settings.h"
 #include "bench/shell/monitor_keeper.h"
-#include "bench/shell/named_controls.h"
-#include "bench/shell/script_lists.h"
+#include "bench/kit/named_controls.h"
+#include "bench/kit/script_lists.h"
 #include "bench/shell/tcp_target.h"
 #include "bench/shell/transfer_dialog.h"
 #include "platform/profile.h"
@@ -59,6 +59,17 @@
 #include "protocol/frame_layout.h"
 
 namespace shell {
+
+using kit::ClickLabel;
+using kit::CountedTransfer;
+using kit::EscapeLineBreaks;
+using kit::Named;
+using kit::NumberItems;
+using kit::RadioIndex;
+using kit::SetRadioIndex;
+using kit::ShowTab;
+using kit::TabOf;
+using kit::TransferProgress;
 
 namespace {
 
@@ -127,7 +138,7 @@ void TForm1::BuildWindow()
     connect(Label31, &ClickLabel::clicked, this, &TForm1::Label31Click);
 
     PageControl1 = Named(new QTabWidget(), "PageControl1");
-    BenchHost& host = *this;
+    kit::BenchHost& host = *this;
     // Each page scrolls inside its own tab, so a page taller than the window keeps
     // the tab bar in view and the window stays at 1314 x 712.
     const auto addPage = [this](QWidget* page, const char* caption) {
@@ -438,7 +449,7 @@ void TForm1::ApplyLanguage()
 
 void TForm1::LoadScriptLists()
 {
-    shell::LoadScriptLists(*this, Settings());
+    kit::LoadScriptLists(*this, Settings());
 }
 
 void TForm1::Label27Click()

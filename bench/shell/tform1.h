@@ -12,7 +12,7 @@
 #include "bench/links/reply_buffer.h"
 #include "bench/links/link_session.h"
 #include "bench/links/send_path.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,9 +29,12 @@ class QToolButton;
 
 class SendTextPage;
 
+namespace kit {
+class ClickLabel;
+}
+
 namespace shell {
 
-class ClickLabel;
 class MonitorKeeper;
 
 // What a batch run answers in place of the operator, and where it prints.
@@ -44,7 +47,7 @@ struct BatchSession {
 
 // The bench's window: the page control with the command pages, the link area, the
 // protocol view and the communication monitor. Pages reach it only as a BenchHost.
-class TForm1 : public QWidget, public BenchHost, public links::Monitor {
+class TForm1 : public QWidget, public kit::BenchHost, public links::Monitor {
     Q_OBJECT
 public:
     // homeFolder holds setup.cfg. The constructor runs FormCreate; FormShow runs when
@@ -93,7 +96,7 @@ public:
                              const std::string& name) override;
     bool OpenWithDesktop(const std::string& path) override;
     void ProcessEvents() override;
-    std::unique_ptr<TransferProgress> BeginTransfer(const std::string& title) override;
+    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string& title) override;
 
     // links::Monitor: appends to MemoOut.
     void AppendLine(const std::string& line) override;
@@ -146,8 +149,8 @@ private:
     std::vector<QString> savedCaptions_;  // SavedCaptions: English, one per switched entry
 
     QFrame* PanelMain = nullptr;
-    ClickLabel* Label27 = nullptr;
-    ClickLabel* Label31 = nullptr;
+    kit::ClickLabel* Label27 = nullptr;
+    kit::ClickLabel* Label31 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QFrame* PanelBottom = nullptr;
     QGroupBox* GroupBoxProtocol = nullptr;
@@ -161,7 +164,7 @@ private:
     QComboBox* CBComBaud1 = nullptr;
     QComboBox* ComboBox9 = nullptr;
     QLineEdit* EditSignEdit = nullptr;
-    ClickLabel* Label12 = nullptr;
+    kit::ClickLabel* Label12 = nullptr;
     QPushButton* BtnFindPort = nullptr;
     QFrame* PanelTcpip = nullptr;
     QLineEdit* EditTcpip = nullptr;

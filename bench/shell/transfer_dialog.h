@@ -2,13 +2,13 @@
 
 #include <QProgressDialog>
 
-#include "bench/shell/transfer_progress.h"
+#include "bench/kit/transfer_progress.h"
 
 namespace shell {
 
 // The progress dialog of a long transfer, modal to the window: what goes out next,
 // the bytes sent, and Cancel. Between pages the window paints and handles input.
-class TransferDialog : public TransferProgress {
+class TransferDialog : public kit::TransferProgress {
 public:
     TransferDialog(QWidget& window, const std::string& title);
 

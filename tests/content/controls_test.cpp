@@ -15,7 +15,7 @@
 #include "bench/content/switch_file_id_page.h"
 #include "bench/content/switch_program_page.h"
 #include "bench/content/variable_page.h"
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
 
@@ -160,11 +160,11 @@ void CheckControls(QWidget& page, const char* pageName, const Control* begin, co
                 EXPECT_EQ(box->itemText(box->count() - 1).toStdString(), c->last);
             }
         } else if (c->kind == Kind::Radio) {
-            const auto items = shell::RadioItems(*w);
+            const auto items = kit::RadioItems(*w);
             ASSERT_EQ(static_cast<int>(items.size()), c->items);
             EXPECT_EQ(items.front()->text().toStdString(), c->first);
             EXPECT_EQ(items.back()->text().toStdString(), c->last);
-            const int chosen = shell::RadioIndex(*w);
+            const int chosen = kit::RadioIndex(*w);
             EXPECT_EQ(chosen < 0 ? std::string() : items[chosen]->text().toStdString(), c->caption);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             if (c->caption) {
@@ -173,7 +173,7 @@ void CheckControls(QWidget& page, const char* pageName, const Control* begin, co
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             EXPECT_EQ(memo->toPlainText().toStdString(), c->caption);
         } else if (c->caption) {
-            EXPECT_EQ(shell::Caption(*w).toStdString(), c->caption);
+            EXPECT_EQ(kit::Caption(*w).toStdString(), c->caption);
         }
     }
 }

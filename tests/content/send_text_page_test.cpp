@@ -6,7 +6,7 @@
 #include "bench/content/page_controls.h"
 #include "bench/content/send_text_page.h"
 #include "bench/content/switch_file_id_page.h"
-#include "bench/shell/script_lists.h"
+#include "bench/kit/script_lists.h"
 #include "page_fixture.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
     SendTextPageTest()
     {
         testsupport::WriteTextFile(dir.File("setup.cfg"), kSetup);
-        shell::LoadScriptLists(page, host.Settings());
+        kit::LoadScriptLists(page, host.Settings());
         content::FillCombo(Find<QComboBox>("ComboBoxFileId"), Numbers(0, 595, 5), "160");
         content::FillCombo(Find<QComboBox>("CBRamVarID"), Numbers(0, 15, 1, "Ram Var "), "Ram Var 0");
         content::FillCombo(Find<QComboBox>("CBFlashVarID"), Numbers(0, 127, 1, "Flash Var "), "Flash Var 0");

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 
 #include "bench/device/clock_frames.h"
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
@@ -114,7 +114,7 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
         auto* control = page.findChild<QWidget*>(c.name);
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_STREQ(control->metaObject()->className(), c.kind) << c.name;
-        EXPECT_EQ(shell::Caption(*control), c.caption) << c.name;
+        EXPECT_EQ(kit::Caption(*control), c.caption) << c.name;
         EXPECT_FALSE(control->isHidden()) << c.name;
     }
 
@@ -154,9 +154,9 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
     for (const Items& g : groups) {
         auto* group = Get<QGroupBox>(g.name);
         QStringList items;
-        for (QRadioButton* item : shell::RadioItems(*group)) items << item->text();
+        for (QRadioButton* item : kit::RadioItems(*group)) items << item->text();
         EXPECT_EQ(items, g.items) << g.name;
-        EXPECT_EQ(shell::RadioIndex(*group), g.index) << g.name;
+        EXPECT_EQ(kit::RadioIndex(*group), g.index) << g.name;
     }
     struct Spin {
         const char* name;
@@ -301,12 +301,12 @@ TEST_F(SetupPageTest, AdcShowsTheKeyAndTheVoltages)
 {
     auto* keys = Get<QGroupBox>("RadioGroup2");
     Click("BtnGetAdc");
-    EXPECT_EQ(shell::RadioIndex(*keys), 0);  // KEY1: 616 / 4 = 154
+    EXPECT_EQ(kit::RadioIndex(*keys), 0);  // KEY1: 616 / 4 = 154
     EXPECT_EQ(Get<QLineEdit>("EditADC")->text(), "3.08V  5.00V  0.02V ");
 
     Get<QCheckBox>("CBResistorKeyMode")->setChecked(false);
     Click("BtnGetAdc");
-    EXPECT_EQ(shell::RadioIndex(*keys), -1);  // no key of the old keypad is near 154
+    EXPECT_EQ(kit::RadioIndex(*keys), -1);  // no key of the old keypad is near 154
 }
 
 TEST_F(SetupPageTest, ASignIdThatIsNoNumberStopsBeforeSending)

@@ -13,8 +13,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "bench/shell/control_text.h"
-#include "bench/shell/script_lists.h"
+#include "bench/kit/control_text.h"
+#include "bench/kit/script_lists.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
@@ -38,7 +38,7 @@ protected:
     {
         host.UseTcp(sim.TcpHost(), sim.TcpPort());
         testsupport::WriteTextFile(home.File("setup.cfg"), kSettings);
-        shell::LoadScriptLists(page, host.Settings());
+        kit::LoadScriptLists(page, host.Settings());
         // The worked frames have every option box at its first entry.
         Get<QComboBox>("ComboBox_Action_EventText")->setCurrentIndex(0);
     }
@@ -159,7 +159,7 @@ TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
         auto* control = page.findChild<QWidget*>(c.name);
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_STREQ(control->metaObject()->className(), c.kind) << c.name;
-        EXPECT_EQ(shell::Caption(*control), c.caption) << c.name;
+        EXPECT_EQ(kit::Caption(*control), c.caption) << c.name;
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             EXPECT_EQ(edit->text(), c.text) << c.name;
         }
@@ -185,9 +185,9 @@ TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
     for (const Group& g : groups) {
         auto* group = Get<QGroupBox>(g.name);
         QStringList items;
-        for (QRadioButton* item : shell::RadioItems(*group)) items << item->text();
+        for (QRadioButton* item : kit::RadioItems(*group)) items << item->text();
         EXPECT_EQ(items, g.items) << g.name;
-        EXPECT_EQ(shell::RadioIndex(*group), 0) << g.name;
+        EXPECT_EQ(kit::RadioIndex(*group), 0) << g.name;
     }
 
     auto* windows = Get<QComboBox>("ComboWndID");
@@ -214,9 +214,9 @@ TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
                         {"TabEvent_Picture", "Print Picture"}};
     for (const Tab& t : tabs) {
         auto* tab = Get<QWidget>(t.name);
-        EXPECT_EQ(shell::Caption(*tab), t.caption) << t.name;
+        EXPECT_EQ(kit::Caption(*tab), t.caption) << t.name;
     }
-    EXPECT_EQ(shell::TabWidgetOf(*Get<QWidget>("TabEvent_Text"))->currentWidget()->objectName(),
+    EXPECT_EQ(kit::TabWidgetOf(*Get<QWidget>("TabEvent_Text"))->currentWidget()->objectName(),
               "TabEvent_Text");
 }
 
@@ -390,10 +390,10 @@ TEST_F(EventPageTest, RamDirectoryModeTakesTheOperationWindowAndSwitchingBackRes
                            {"StringGridWindows", true},  {"ComboWndID", true},     {"Image6", false},
                            {"RadioMemoPosiText", false}, {"RadioMemoPosi1", false}};
     for (const Shown& s : shown) EXPECT_EQ(Get<QWidget>(s.name)->isHidden(), s.windowMode) << s.name;
-    auto* inner = shell::TabWidgetOf(*Get<QWidget>("TabEvent_Cls"));
+    auto* inner = kit::TabWidgetOf(*Get<QWidget>("TabEvent_Cls"));
     for (const char* tab : {"TabEvent_Cls", "TabEvent_Action", "TabEvent_Action2", "TabEvent_Action3"})
         EXPECT_TRUE(inner->isTabVisible(inner->indexOf(Get<QWidget>(tab)))) << tab;
-    auto* textTabs = shell::TabWidgetOf(*Get<QWidget>("TabSheet5"));
+    auto* textTabs = kit::TabWidgetOf(*Get<QWidget>("TabSheet5"));
     EXPECT_FALSE(textTabs->isTabVisible(textTabs->indexOf(Get<QWidget>("TabSheet5"))));
 
     Get<QLineEdit>("EditXtxt")->setText("8");

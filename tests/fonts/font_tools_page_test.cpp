@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/shell/script_lists.h"
+#include "bench/kit/script_lists.h"
 #include "tests/fonts/page_fixture.h"
 
 namespace {
@@ -184,7 +184,7 @@ TEST_F(FontToolsPageTest, BoardScribeStopsAtAnIdWithAHexLetter)
 TEST_F(FontToolsPageTest, DisableVisibleIsKeptInSetupCfg)
 {
     testsupport::WriteTextFile(home.File("setup.cfg"), "[FONT]\nFONT_PANEL=1\n");
-    shell::LoadScriptLists(page, host.Settings());
+    kit::LoadScriptLists(page, host.Settings());
     EXPECT_FALSE(Find("PanelFontSpecial").isHidden());
     Click("BtnDisableFontPanel");
     EXPECT_TRUE(Find("PanelFontSpecial").isHidden());

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 #include "tests/shell/window_fixture.h"
 
 namespace {
@@ -26,11 +26,11 @@ bool IsKind(const QWidget& w, Kind kind)
     case Kind::Memo: return qobject_cast<const QPlainTextEdit*>(&w);
     case Kind::DropDown: return qobject_cast<const QComboBox*>(&w);
     case Kind::ListBox: return qobject_cast<const QListWidget*>(&w);
-    case Kind::RadioGroup: return qobject_cast<const QGroupBox*>(&w) && !shell::RadioItems(w).empty();
+    case Kind::RadioGroup: return qobject_cast<const QGroupBox*>(&w) && !kit::RadioItems(w).empty();
     case Kind::CheckBox: return qobject_cast<const QCheckBox*>(&w);
     case Kind::GroupBox: return qobject_cast<const QGroupBox*>(&w);
     case Kind::Panel: return w.inherits("QFrame") || w.metaObject() == &QWidget::staticMetaObject;
-    case Kind::Page: return shell::TabWidgetOf(w) != nullptr;
+    case Kind::Page: return kit::TabWidgetOf(w) != nullptr;
     case Kind::PageControl: return qobject_cast<const QTabWidget*>(&w);
     case Kind::SpeedButton: return qobject_cast<const QToolButton*>(&w);
     }
@@ -54,7 +54,7 @@ QStringList Items(const QWidget& w)
             items << box->itemText(i);
         }
     }
-    for (const auto* radio : shell::RadioItems(w)) {
+    for (const auto* radio : kit::RadioItems(w)) {
         items << radio->text();
     }
     return items;
@@ -124,8 +124,8 @@ TEST_F(ControlTableTest, LinkAreaProtocolViewAndMonitor)
         {"CheckBoxComment", Kind::CheckBox, "0", false, {}},
         {"ComboBoxLong", Kind::DropDown, "5", false, {}, 26},
     });
-    EXPECT_EQ(shell::Caption(*Find<QWidget>("CheckBoxComment")), "// Comment   Length=");
-    EXPECT_EQ(shell::Caption(*Find<QWidget>("RadioGroupCommu")), "Commu Option");
+    EXPECT_EQ(kit::Caption(*Find<QWidget>("CheckBoxComment")), "// Comment   Length=");
+    EXPECT_EQ(kit::Caption(*Find<QWidget>("RadioGroupCommu")), "Commu Option");
     EXPECT_FALSE(Find<QWidget>("EditHexData")->isEnabled());
     EXPECT_TRUE(Find<QLineEdit>("EditHexData")->isReadOnly());
     EXPECT_EQ(Find<QPlainTextEdit>("MemoOut")->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -138,7 +138,7 @@ TEST_F(ControlTableTest, LinkAreaProtocolViewAndMonitor)
     auto* tabs = Find<QTabWidget>("PageControl1");
     ASSERT_EQ(tabs->count(), 9);
     for (int i = 0; i < 9; ++i) {
-        const auto tab = shell::TabOf(*Find<QWidget>(pages[i]));
+        const auto tab = kit::TabOf(*Find<QWidget>(pages[i]));
         ASSERT_TRUE(tab.has_value()) << pages[i];
         EXPECT_EQ(tab->tabs, tabs) << pages[i];
         EXPECT_EQ(tab->index, i) << pages[i];

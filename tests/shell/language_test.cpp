@@ -2,7 +2,7 @@
 #include <QTabWidget>
 
 #include "bench/shell/chinese_captions.h"
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 #include "tests/shell/window_fixture.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST_F(WindowTest, LanguageSwitchesBothWaysAndIsStored)
     // Not switched: they keep their English captions in Chinese mode.
     EXPECT_EQ(Text("Hide"), "Hide");
     EXPECT_EQ(Text("RadioGroupCommu"), "RS232");
-    EXPECT_EQ(shell::Caption(*Find<QWidget>("RadioGroupCommu")), "Commu Option");
+    EXPECT_EQ(kit::Caption(*Find<QWidget>("RadioGroupCommu")), "Commu Option");
     EXPECT_EQ(Text("Label27"), "&English");
     EXPECT_EQ(Text("suiButton27"), "Insert Icon");
 
@@ -51,7 +51,7 @@ TEST_F(WindowTest, LanguageSwitchesBothWaysAndIsStored)
         {"TabEvent_Action3", "Action-3"},             {"TabEvent_Text", "Print Text && Link"},
     };
     for (const auto& design : designs) {
-        EXPECT_EQ(shell::Caption(*Find<QWidget>(design.control)), design.english) << design.control;
+        EXPECT_EQ(kit::Caption(*Find<QWidget>(design.control)), design.english) << design.control;
     }
     // Whatever the other pages' design captions are, English restores them all.
     form->Label31Click();
@@ -100,7 +100,7 @@ TEST_F(WindowTest, EverySwitchedControlExists)
         const QWidget* group = form->findChild<QWidget*>(
             QString::fromUtf8(entry.control.data(), static_cast<qsizetype>(entry.control.size())));
         if (group) {
-            EXPECT_GT(shell::RadioItems(*group).size(), static_cast<std::size_t>(entry.item)) << entry.control;
+            EXPECT_GT(kit::RadioItems(*group).size(), static_cast<std::size_t>(entry.item)) << entry.control;
         }
     }
 }

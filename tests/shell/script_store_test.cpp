@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "bench/content/program_scripts.h"
-#include "bench/shell/script_lists.h"
+#include "bench/kit/script_lists.h"
 #include "tests/shell/window_fixture.h"
 
 namespace {
@@ -217,7 +217,7 @@ TEST(ScriptLists, VocabulariesFillEveryBoxOfTheirRow)
     auto* panel = new QWidget(&root);
     panel->setObjectName("PanelFontSpecial");
     panel->hide();
-    shell::LoadScriptLists(root, platform::Profile(home.File("setup.cfg")));
+    kit::LoadScriptLists(root, platform::Profile(home.File("setup.cfg")));
 
     struct Case {
         const char* box;

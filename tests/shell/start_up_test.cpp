@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 #include "tests/shell/window_fixture.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_F(WindowTest, StartUpFromSetupCfg)
         EXPECT_EQ(Text("ComboBox9"), "1000") << c.what;
         EXPECT_EQ(Text("EditSignEdit"), "65278") << c.what;
         EXPECT_EQ(Text("EditTcpip"), "192.168.1.250") << c.what;
-        const auto start = shell::TabOf(*Find<QWidget>("TabSheet_ProgramSelect"));
+        const auto start = kit::TabOf(*Find<QWidget>("TabSheet_ProgramSelect"));
         ASSERT_TRUE(start.has_value()) << c.what;
         EXPECT_EQ(start->tabs->currentIndex(), start->index) << c.what;
         if (!c.settings) {

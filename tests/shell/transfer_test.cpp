@@ -45,7 +45,7 @@ TEST_F(WindowTest, BatchCancelPressesCancelOfTheNextTransferAfterItsPages)
     const auto second = form->BeginTransfer("Send");
     for (int page = 0; page < 50; ++page)
         EXPECT_FALSE(second->PageAnswered()) << "one cancel line, one transfer";
-    EXPECT_EQ(shell::CancelledText(3, 7), "Cancelled after page 3 of 7");
+    EXPECT_EQ(kit::CancelledText(3, 7), "Cancelled after page 3 of 7");
 }
 
 TEST_F(WindowTest, ATransferOutsideBatchShowsAModalProgressDialog)

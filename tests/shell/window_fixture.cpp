@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 
 void WindowTest::Open(const std::string* settings)
 {
@@ -32,9 +32,9 @@ QString WindowTest::Text(const char* name) const
     if (!control) {
         return "<missing>";
     }
-    if (!shell::RadioItems(*control).empty()) {
-        const int index = shell::RadioIndex(*control);
-        return index < 0 ? QString() : shell::RadioItems(*control)[static_cast<std::size_t>(index)]->text();
+    if (!kit::RadioItems(*control).empty()) {
+        const int index = kit::RadioIndex(*control);
+        return index < 0 ? QString() : kit::RadioItems(*control)[static_cast<std::size_t>(index)]->text();
     }
     if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
         return check->isChecked() ? "1" : "0";
@@ -48,7 +48,7 @@ QString WindowTest::Text(const char* name) const
     if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) {
         return memo->toPlainText();
     }
-    return shell::Caption(*control);
+    return kit::Caption(*control);
 }
 
 std::vector<std::string> WindowTest::MonitorLines() const

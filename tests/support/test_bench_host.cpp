@@ -97,7 +97,7 @@ int TestBenchHost::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 namespace {
 
 // Records what the page shows, and presses Cancel as the test asked.
-class RecordingTransfer : public shell::CountedTransfer {
+class RecordingTransfer : public kit::CountedTransfer {
 public:
     RecordingTransfer(std::optional<long long> cancelAfter, std::vector<std::string>& texts)
         : CountedTransfer(cancelAfter), texts_(texts)
@@ -115,7 +115,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<shell::TransferProgress> TestBenchHost::BeginTransfer(const std::string& title)
+std::unique_ptr<kit::TransferProgress> TestBenchHost::BeginTransfer(const std::string& title)
 {
     transferTitles.push_back(title);
     std::optional<long long> cancelAfter;

@@ -7,7 +7,7 @@
 
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
-#include "bench/shell/bench_host.h"
+#include "bench/kit/bench_host.h"
 
 namespace testsupport {
 
@@ -15,7 +15,7 @@ namespace testsupport {
 // a virtual sign (a pty or loopback TCP), monitor lines and boxes are collected, and
 // confirmations and file dialogs are answered from queues. setup.cfg lives in the
 // given home folder.
-class TestBenchHost : public shell::BenchHost, public links::Monitor {
+class TestBenchHost : public kit::BenchHost, public links::Monitor {
 public:
     explicit TestBenchHost(std::string homeFolder);
 
@@ -39,7 +39,7 @@ public:
     // links::Monitor
     void AppendLine(const std::string& line) override { monitorLines.push_back(line); }
 
-    // shell::BenchHost
+    // kit::BenchHost
     std::string SignIdText() const override { return signIdText; }
     void SetHexData(const std::string& frameText) override { hexData_ = frameText; }
     std::string HexData() const override { return hexData_; }
@@ -68,7 +68,7 @@ public:
         return true;
     }
     void ProcessEvents() override { ++processEventsCalls; }
-    std::unique_ptr<shell::TransferProgress> BeginTransfer(const std::string& title) override;
+    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string& title) override;
 
     // The folder and proposed name of the last file dialog.
     std::string lastDialogFolder;

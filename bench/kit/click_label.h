@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace shell {
+namespace kit {
 
 // A label the operator can click (Label12 "Sign ID:", Label27 "&English", ...). It
 // shows "&" accelerators as the toolkit does and offers a clicked() signal, which
@@ -19,4 +19,4 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-}  // namespace shell
+}  // namespace kit

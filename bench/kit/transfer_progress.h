@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace shell {
+namespace kit {
 
 // The progress of a long transfer (an image download, a font write). The window
 // shows it as a modal progress dialog with Cancel; a batch run counts answered
@@ -55,4 +55,4 @@ inline std::string CancelledText(long long page, long long pages)
     return "Cancelled after page " + std::to_string(page) + " of " + std::to_string(pages);
 }
 
-}  // namespace shell
+}  // namespace kit

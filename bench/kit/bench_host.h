@@ -6,10 +6,10 @@
 #include <string>
 
 #include "bench/links/reply_buffer.h"
-#include "bench/shell/transfer_progress.h"
+#include "bench/kit/transfer_progress.h"
 #include "platform/profile.h"
 
-namespace shell {
+namespace kit {
 
 // What a page may ask of the window: the shared controls of the link area and the
 // protocol view, the send path, setup.cfg and the boxes. TForm1 implements it; a
@@ -73,4 +73,4 @@ public:
     virtual std::unique_ptr<TransferProgress> BeginTransfer(const std::string& title) = 0;
 };
 
-}  // namespace shell
+}  // namespace kit

@@ -6,7 +6,7 @@ namespace platform {
 class Profile;
 }
 
-namespace shell {
+namespace kit {
 
 // Loads the script list and the option vocabularies from setup.cfg into the controls
 // under root that carry their names (ListBoxPgm, ComboBox_Action, ...): the window
@@ -15,4 +15,4 @@ namespace shell {
 // controls are blocked: loading is not an operator's change.
 void LoadScriptLists(QWidget& root, const platform::Profile& settings);
 
-}  // namespace shell
+}  // namespace kit

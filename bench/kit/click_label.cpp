@@ -1,8 +1,8 @@
-#include "bench/shell/click_label.h"
+#include "bench/kit/click_label.h"
 
 #include <QMouseEvent>
 
-namespace shell {
+namespace kit {
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -19,4 +19,4 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
 }
 
-}  // namespace shell
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "bench/shell/named_controls.h"
+#include "bench/kit/named_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-namespace shell {
+namespace kit {
 
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -86,4 +86,4 @@ QStringList NumberItems(int first, int last, int step, const QString& prefix)
     return items;
 }
 
-}  // namespace shell
+}  // namespace kit

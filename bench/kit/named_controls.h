@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace shell {
+namespace kit {
 
 // Controls of the pages, each named as the operator's scripts know it.
 template <typename T>
@@ -48,4 +48,4 @@ int Position(const RadioGroup& group);
 // The button group of a group box made by NamedRadioGroup, for pages that keep the box only.
 QButtonGroup* ButtonsOf(const QGroupBox& box);
 
-}  // namespace shell
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "bench/shell/script_lists.h"
+#include "bench/kit/script_lists.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -8,7 +8,7 @@
 #include "bench/content/program_scripts.h"
 #include "platform/profile.h"
 
-namespace shell {
+namespace kit {
 
 namespace {
 
@@ -60,4 +60,4 @@ void LoadScriptLists(QWidget& root, const platform::Profile& settings)
     }
 }
 
-}  // namespace shell
+}  // namespace kit

@@ -10,7 +10,7 @@ class QRadioButton;
 class QTabWidget;
 class QWidget;
 
-namespace shell {
+namespace kit {
 
 // The caption of a control as the operator reads it: a button's or label's text, a
 // group box's title, a page's tab text. Empty for a control without a caption.
@@ -41,4 +41,4 @@ void SetRadioIndex(QWidget& group, int index);
 // "\\n", carriage returns dropped.
 std::string EscapeLineBreaks(const std::string& text);
 
-}  // namespace shell
+}  // namespace kit

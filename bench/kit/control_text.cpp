@@ -1,4 +1,4 @@
-#include "bench/shell/control_text.h"
+#include "bench/kit/control_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -10,7 +10,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-namespace shell {
+namespace kit {
 
 std::optional<PageTab> TabOf(const QWidget& page)
 {
@@ -143,4 +143,4 @@ std::string EscapeLineBreaks(const std::string& text)
     return out;
 }
 
-}  // namespace shell
+}  // namespace kit
