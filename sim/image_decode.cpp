@@ -1,5 +1,7 @@
 #include "sim/image_decode.h"
 
+#include <algorithm>
+
 namespace sim {
 namespace {
 
@@ -49,7 +51,9 @@ std::optional<RgbPicture> DecodeXbmp(std::span<const std::uint8_t> file)
     picture.width = LittleWord(file, 2);
     picture.height = LittleWord(file, 4);
     const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
-    picture.rgb.reserve(rowBytes * picture.height);
+    // The header alone may claim 65535 x 65535 pixels; reserve no more than the
+    // records could hold (a run-length pair gives at most 255 bytes).
+    picture.rgb.reserve(std::min(rowBytes * picture.height, (file.size() - kXbmpHeader) / 2 * 255));
     std::size_t at = kXbmpHeader;
     std::size_t previous = 0;
     std::vector<std::uint8_t> raw;
