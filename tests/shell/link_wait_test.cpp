@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -36,6 +38,44 @@ TEST_F(WindowTest, KeepsRunningItsEventsWhileAnExchangeWaitsForASilentSign)
                             [](const std::string& line) { return line.rfind("[SEND]: ", 0) == 0; }),
               1)
         << "the click during the wait starts no second exchange";
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(WindowTest, RepaintsThroughAThreeSecondWaitOnASilentSign)
+{
+    testsupport::SimProcess::Options options;
+    options.tcp = false;
+    options.ptyLink = home.File("sign-pty");
+    options.extraArgs = {"--fault", "silent"};
+    testsupport::SimProcess sign(options);
+    Open("[PORT]\nCOM=0\n[SERIALPORTS]\nCOM1=" + sign.PtyPath() + "\n");
+    Find<QComboBox>("ComboBox9")->setCurrentText("3000");
+
+    auto* monitor = Find<QWidget>("MemoOut");
+    PaintCounter counter;
+    monitor->installEventFilter(&counter);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, monitor, [monitor] { monitor->update(); });
+    timer.start(100);
+
+    QElapsedTimer clock;
+    clock.start();
+    form->SetHexData(kNoneProbe);
+    EXPECT_LE(form->SendFrameText(), 0) << "a silent sign gives no reply";
+    EXPECT_GE(clock.elapsed(), 2900) << "the exchange waited out its three seconds";
+    EXPECT_GE(counter.paints, 10) << "the monitor is painted again and again during the wait";
 }
 
 }  // namespace
