@@ -7,5 +7,6 @@ set_property(GLOBAL APPEND PROPERTY SIGNBENCH_PAGE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/switch_file_id_page.ui
   ${CMAKE_CURRENT_LIST_DIR}/switch_program_page.h
   ${CMAKE_CURRENT_LIST_DIR}/switch_program_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/switch_program_page.ui
   ${CMAKE_CURRENT_LIST_DIR}/variable_page.h
   ${CMAKE_CURRENT_LIST_DIR}/variable_page.cpp)
