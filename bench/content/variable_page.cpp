@@ -10,6 +10,7 @@
 #include "bench/content/variable_frames.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
+#include "bench/kit/named_controls.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
 #include "ui_variable_page.h"
