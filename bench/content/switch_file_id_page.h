@@ -1,24 +1,24 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QTableWidget;
+namespace Ui {
+class SwitchFileIdPage;
+}
 
 namespace kit {
 class BenchHost;
 }
 
 // The "Switch File ID" page: the play tables of levels 2 (PRAM) and 3 (PLAY) for a
-// range of file ids, and the program directory (ALAS listing and running program,
-// GETX, DELP). The group "Level 1. EVENT" sits here too; its handlers are the event
-// commands'.
+// range of file ids, the events of level 1, and the program directory (ALAS listing
+// and running program, GETX, DELP).
 class SwitchFileIdPage : public QWidget {
     Q_OBJECT
 public:
     explicit SwitchFileIdPage(kit::BenchHost& host, QWidget* parent = nullptr);
+    ~SwitchFileIdPage() override;
 
 public slots:
     void suiButton17Click();
@@ -31,7 +31,6 @@ public slots:
     void BtnGetCurrentRunningAliasClick();
     void suiButton16Click();
     void BtnDelePgmClick();
-    // Level 1. EVENT (defined with the event commands).
     void BtnEventClick();
     void BtnQuitEventClick();
 
@@ -43,18 +42,5 @@ private:
     void ResetGrid();
 
     kit::BenchHost& host_;
-    QComboBox* CBPgmGroup = nullptr;
-    QComboBox* CBStartProgram = nullptr;
-    QComboBox* CBEndProgram = nullptr;
-    QCheckBox* CheckInterrupt = nullptr;
-    QComboBox* CBPgmLoops = nullptr;
-    QComboBox* CBPgmSeconds = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
-    QCheckBox* CheckBoxVer393 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QCheckBox* CheckHide = nullptr;
-    QLineEdit* EditStart = nullptr;
-    QComboBox* ComboBoxScale = nullptr;
-    QLineEdit* EditGetx = nullptr;
+    std::unique_ptr<Ui::SwitchFileIdPage> ui_;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-class QComboBox;
+namespace Ui {
+class SwitchProgramPage;
+}
 
 namespace kit {
 class BenchHost;
@@ -13,6 +16,7 @@ class SwitchProgramPage : public QWidget {
     Q_OBJECT
 public:
     explicit SwitchProgramPage(kit::BenchHost& host, QWidget* parent = nullptr);
+    ~SwitchProgramPage() override;
 
 public slots:
     // suiButton3Click ... suiButton11Click select program 1 ... 9.
@@ -33,8 +37,5 @@ private:
     void SendProgramSelect(bool select, int first, int last);
 
     kit::BenchHost& host_;
-    QComboBox* CBProgramStart = nullptr;
-    QComboBox* CBProgramEnd = nullptr;
-    QComboBox* CBPgmLoops1 = nullptr;
-    QComboBox* CBPgmSeconds1 = nullptr;
+    std::unique_ptr<Ui::SwitchProgramPage> ui_;
 };

@@ -2,13 +2,13 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "bench/kit/named_controls.h"
-
-class QComboBox;
-class QLineEdit;
+namespace Ui {
+class VariablePage;
+}
 
 namespace kit {
 class BenchHost;
@@ -20,6 +20,7 @@ class VariablePage : public QWidget {
     Q_OBJECT
 public:
     explicit VariablePage(kit::BenchHost& host, QWidget* parent = nullptr);
+    ~VariablePage() override;
 
 public slots:
     bool EditVarStringChange();
@@ -39,16 +40,5 @@ private:
     std::optional<std::vector<std::uint8_t>> VariableBytes();
 
     kit::BenchHost& host_;
-    kit::RadioGroup RGVariableType;
-    QComboBox* CBVarID = nullptr;
-    QLineEdit* EditVarString = nullptr;
-    QLineEdit* EditHexString = nullptr;
-    QComboBox* CBFontTableNum = nullptr;
-    QComboBox* ComboBox_Color1 = nullptr;
-    kit::RadioGroup RGMredMode;
-    QLineEdit* Edit10 = nullptr;
-    QLineEdit* Edit11 = nullptr;
-    QLineEdit* Edit9 = nullptr;
-    kit::RadioGroup RGForecourt;
-    kit::RadioGroup RGOilWindows;
+    std::unique_ptr<Ui::VariablePage> ui_;
 };

@@ -36,6 +36,9 @@ std::vector<QRadioButton*> RadioItems(const QWidget& group);
 int RadioIndex(const QWidget& group);
 // Checks item i without running handlers; -1 clears the choice.
 void SetRadioIndex(QWidget& group, int index);
+// Gives each item of a radio group its position as its id in its button group; a
+// form's button group numbers its buttons -2, -3, ... as they are added.
+void NumberRadioItems(const QWidget& group);
 
 // A text on one line as batch runs print it: each line break as the two characters
 // "\\n", carriage returns dropped.
