@@ -130,6 +130,16 @@ void SetRadioIndex(QWidget& group, int index)
     }
 }
 
+void NumberRadioItems(QWidget& group)
+{
+    const auto items = RadioItems(group);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (QButtonGroup* buttons = items[i]->group()) {
+            buttons->setId(items[i], static_cast<int>(i));
+        }
+    }
+}
+
 std::string EscapeLineBreaks(const std::string& text)
 {
     std::string out;

@@ -36,6 +36,9 @@ std::vector<QRadioButton*> RadioItems(const QWidget& group);
 int RadioIndex(const QWidget& group);
 // Checks item i without running handlers; -1 clears the choice.
 void SetRadioIndex(QWidget& group, int index);
+// Gives each item its position as id in its button group: a form's button group
+// numbers its buttons from -2 down, and handlers read checkedId() as the position.
+void NumberRadioItems(QWidget& group);
 
 // A text on one line as batch runs print it: each line break as the two characters
 // "\\n", carriage returns dropped.
