@@ -30,7 +30,8 @@ SetupPage::SetupPage(kit::BenchHost& host, QWidget* parent)
     connect(ui_->BitBtn5, &QPushButton::clicked, this, &SetupPage::BitBtn5Click);
     connect(ui_->BitBtn6, &QPushButton::clicked, this, &SetupPage::BitBtn6Click);
     connect(ui_->suiButtonSendTimer, &QPushButton::clicked, this, &SetupPage::suiButtonSendTimerClick);
-    connect(ui_->BtnSendPowerBrightToSign, &QPushButton::clicked, this, &SetupPage::BtnSendPowerBrightToSignClick);
+    connect(ui_->BtnSendPowerBrightToSign, &QPushButton::clicked, this,
+            &SetupPage::BtnSendPowerBrightToSignClick);
     connect(ui_->BtnBaud, &QPushButton::clicked, this, &SetupPage::BtnBaudClick);
     connect(ui_->suiBtnPowerOn, &QPushButton::clicked, this, &SetupPage::suiBtnPowerOnClick);
     connect(ui_->suiBtnPowerOff, &QPushButton::clicked, this, &SetupPage::suiBtnPowerOffClick);
@@ -87,8 +88,8 @@ void SetupPage::SendCountdownFrame(device::CountdownMode mode)
 {
     const auto id = SignId();
     if (!id) return;
-    host_.SetHexData(device::CountdownFrameText(*id, mode, ui_->SuiSpinHour->value(), ui_->SuiSpinMinute->value(),
-                                                ui_->SuiSpinSecond->value()));
+    host_.SetHexData(device::CountdownFrameText(*id, mode, ui_->SuiSpinHour->value(),
+                                                ui_->SuiSpinMinute->value(), ui_->SuiSpinSecond->value()));
     host_.ShowFrameLayout(5);
     host_.BtnSend1Click();
 }
@@ -101,7 +102,8 @@ void SetupPage::suiButtonSendTimerClick() { BitBtn6Click(); }
 
 void SetupPage::BtnSendPowerBrightToSignClick()
 {
-    SendPlain(device::BrightnessFrameText(ui_->RBBrightManual->isChecked(), ui_->CBBrightManual->currentIndex()));
+    SendPlain(
+        device::BrightnessFrameText(ui_->RBBrightManual->isChecked(), ui_->CBBrightManual->currentIndex()));
 }
 
 void SetupPage::BtnBaudClick()
@@ -121,7 +123,8 @@ void SetupPage::BtnBaudClick()
 void SetupPage::PowerExchange(const std::string& frameText)
 {
     const int count = SendForReply(frameText);
-    if (const auto on = device::PowerStateFromReply(host_.Reply().bytes, count)) ui_->CheckBox9->setChecked(*on);
+    if (const auto on = device::PowerStateFromReply(host_.Reply().bytes, count))
+        ui_->CheckBox9->setChecked(*on);
 }
 
 void SetupPage::suiBtnPowerOnClick() { PowerExchange(device::PowerFrameText(device::PowerAction::On)); }
@@ -142,7 +145,8 @@ void SetupPage::BtnQverClick()
     if (!version) return;
     // The sign's texts are GBK; bytes that are not stay visible one for one.
     const platform::TextConversion text = platform::GbkToUtf8(*version);
-    ui_->Edit4->setText(text.ok() ? QString::fromStdString(text.bytes) : QString::fromLatin1(version->c_str()));
+    ui_->Edit4->setText(text.ok() ? QString::fromStdString(text.bytes)
+                                  : QString::fromLatin1(version->c_str()));
 }
 
 void SetupPage::BtnGetAdcClick()
@@ -159,7 +163,7 @@ void SetupPage::suiButtonBeepClick()
 {
     const auto id = SignId();
     if (!id) return;
-    const auto frame =
-        device::BeepFrameText(*id, kit::RadioIndex(*ui_->RGBeepMode), ui_->CBBeepMs->currentText().toStdString());
+    const auto frame = device::BeepFrameText(*id, kit::RadioIndex(*ui_->RGBeepMode),
+                                             ui_->CBBeepMs->currentText().toStdString());
     if (frame) SendPlain(*frame);
 }
