@@ -2,17 +2,15 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "bench/device/clock_frames.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
+namespace Ui {
+class SetupPage;
+}
 
 namespace kit {
 class BenchHost;
@@ -26,6 +24,7 @@ class SetupPage : public QWidget {
     Q_OBJECT
 public:
     explicit SetupPage(kit::BenchHost& host, QWidget* parent = nullptr);
+    ~SetupPage() override;
 
     // The moment "Send Time" sends; the local clock unless a test fixes it.
     void SetClockSource(std::optional<device::ClockTime> fixed) { fixedClock_ = fixed; }
@@ -51,7 +50,6 @@ public slots:
     void suiButtonBeepClick();
 
 private:
-    void BuildControls();
     std::optional<std::uint16_t> SignId();
     void SendCountdownFrame(device::CountdownMode mode);
     void SendPlain(const std::string& frameText);
@@ -59,21 +57,6 @@ private:
     void PowerExchange(const std::string& frameText);
 
     kit::BenchHost& host_;
+    std::unique_ptr<Ui::SetupPage> ui_;
     std::optional<device::ClockTime> fixedClock_;
-
-    QSpinBox* SuiSpinHour = nullptr;
-    QSpinBox* SuiSpinMinute = nullptr;
-    QSpinBox* SuiSpinSecond = nullptr;
-    QRadioButton* RBBrightManual = nullptr;
-    QRadioButton* RBBrightAuto = nullptr;
-    QComboBox* CBBrightManual = nullptr;
-    QGroupBox* RGBoardCom1 = nullptr;
-    QGroupBox* RGBoardCom2 = nullptr;
-    QCheckBox* CheckBox9 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* EditADC = nullptr;
-    QGroupBox* RadioGroup2 = nullptr;
-    QCheckBox* CBResistorKeyMode = nullptr;
-    QGroupBox* RGBeepMode = nullptr;
-    QComboBox* CBBeepMs = nullptr;
 };
