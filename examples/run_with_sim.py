@@ -5,6 +5,8 @@ run_with_sim.py SIGNSIM LIBRARY DATA_DIR -- COMMAND...
 Starts SIGNSIM on 127.0.0.1 with a free port, puts a copy of LIBRARY and
 DATA_DIR/CmdSet.cfg into a temporary folder with a SendFrame.cfg for that port,
 and runs COMMAND with "{dir}" replaced by the folder and LD_LIBRARY_PATH set to it.
+SIGN_HOST_PRELOAD, when set, becomes COMMAND's LD_PRELOAD alone (a sanitizer runtime
+that a Python host needs would clash with signsim's own).
 The exit status is COMMAND's."""
 import os
 import shutil
@@ -33,6 +35,8 @@ def main(argv):
             with open(os.path.join(folder, "SendFrame.cfg"), "w") as settings:
                 settings.write(f"[Setup]\nCommuPort=TCP\n[Argv]\nScreenID=65278\nBroadCastId={host}\nPort={port}\n")
             env = dict(os.environ, LD_LIBRARY_PATH=folder)
+            if os.environ.get("SIGN_HOST_PRELOAD"):
+                env["LD_PRELOAD"] = os.environ["SIGN_HOST_PRELOAD"]
             return subprocess.call([part.replace("{dir}", folder) for part in command], env=env)
     finally:
         sim.terminate()

@@ -33,4 +33,7 @@ if(Python3_Interpreter_FOUND)
                    ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/python_module_test.py {dir}/libsignlink.so
                    ${PROJECT_SOURCE_DIR}/library/signlink.h)
   set_tests_properties(library_python_module PROPERTIES ENVIRONMENT PYTHONPATH=${PROJECT_SOURCE_DIR}/library/python)
+  if(SIGN_SANITIZE)
+    set_property(TEST library_python_module APPEND PROPERTY ENVIRONMENT "SIGN_HOST_PRELOAD=${SIGN_ASAN_RUNTIME}")
+  endif()
 endif()

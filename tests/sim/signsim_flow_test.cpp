@@ -21,6 +21,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB, so the
+// resident size says nothing about what signsim keeps; the replies are checked all the same.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeMeansKept = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeMeansKept = false;
+#else
+constexpr bool kResidentSizeMeansKept = true;
+#endif
+#else
+constexpr bool kResidentSizeMeansKept = true;
+#endif
+
 const Bytes kNoneProbe = *sim::ParseHexBytes("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00");
 const Bytes kNoneReply = *sim::ParseHexBytes("7E 01 FE FE 00 05 4E 4F 4E 45 00 5D D6 7E 00");
 
@@ -107,7 +121,8 @@ TEST_P(SignsimFlow, AClientThatNeverReadsCannotGrowTheSign)
     // Long enough to get past what the kernel's buffers take on loopback.
     const std::size_t written = FloodWithoutReading(fd.Get(), 3000, 300);
     const long during = ResidentKb(sim.Pid());
-    EXPECT_LT(during - before, 4 * 1024) << "signsim grew from " << before << " kB to " << during << " kB";
+    if (kResidentSizeMeansKept)
+        EXPECT_LT(during - before, 4 * 1024) << "signsim grew from " << before << " kB to " << during << " kB";
 
     // Finish the probe cut short while the replies are read.
     const std::size_t frames = (written + kNoneProbe.size() - 1) / kNoneProbe.size();
