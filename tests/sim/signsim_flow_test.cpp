@@ -121,8 +121,9 @@ TEST_P(SignsimFlow, AClientThatNeverReadsCannotGrowTheSign)
     // Long enough to get past what the kernel's buffers take on loopback.
     const std::size_t written = FloodWithoutReading(fd.Get(), 3000, 300);
     const long during = ResidentKb(sim.Pid());
-    if (kResidentSizeMeansKept)
+    if (kResidentSizeMeansKept) {
         EXPECT_LT(during - before, 4 * 1024) << "signsim grew from " << before << " kB to " << during << " kB";
+    }
 
     // Finish the probe cut short while the replies are read.
     const std::size_t frames = (written + kNoneProbe.size() - 1) / kNoneProbe.size();
