@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "bench/kit/bench_page.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -15,7 +17,7 @@ class BenchHost;
 // range of file ids, and the program directory (ALAS listing and running program,
 // GETX, DELP). The group "Level 1. EVENT" sits here too; its handlers are the event
 // commands'.
-class SwitchFileIdPage : public QWidget {
+class SwitchFileIdPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit SwitchFileIdPage(kit::BenchHost& host, QWidget* parent = nullptr);

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "bench/kit/bench_page.h"
+
 class QComboBox;
 
 namespace kit {
@@ -9,7 +11,7 @@ class BenchHost;
 }
 
 // The "Switch Program" page: PRAM selections of the running programs 1 to 9.
-class SwitchProgramPage : public QWidget {
+class SwitchProgramPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit SwitchProgramPage(kit::BenchHost& host, QWidget* parent = nullptr);

@@ -18,6 +18,7 @@
 #include "bench/content/reply_fields.h"
 #include "bench/content/variable_frames.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
 
@@ -236,3 +237,7 @@ void VariablePage::SpeedButton7Click()
     if (ReplyView(host_.Reply().bytes, result).State() == ReplyState::Ok)
         Edit9->setText("Filled 8pcs of 0xff");
 }
+
+void VariablePage::LoadScriptLists(const platform::Profile& settings) { kit::LoadScriptLists(*this, settings); }
+
+void VariablePage::FormShow() { EditVarStringChange(); }

@@ -22,6 +22,7 @@
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
 #include "bench/kit/named_controls.h"
+#include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 
 namespace {
@@ -609,4 +610,16 @@ void EventPage::StringGridWindowsClick()
     ComboWndID->setCurrentIndex(row - 1);
     const QTableWidgetItem* text = StringGridWindows->item(row, 5);
     EditText->setText(text ? text->text() : QString());
+}
+
+void EventPage::LoadScriptLists(const platform::Profile& settings) { kit::LoadScriptLists(*this, settings); }
+
+void EventPage::FormShow()
+{
+    // The picture tab only chooses the memory a picture would go to; it stays hidden.
+    if (const auto picture = kit::TabOf(*findChild<QWidget*>("TabEvent_Picture"))) {
+        picture->tabs->setTabVisible(picture->index, false);
+    }
+    kit::ShowTab(*findChild<QWidget*>("TabEvent_Text"));
+    RadioSendToWindowClick();
 }

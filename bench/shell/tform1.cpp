@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -51,7 +49,6 @@
 #include "bench/shell/link_settings.h"
 #include "bench/shell/monitor_keeper.h"
 #include "bench/kit/named_controls.h"
-#include "bench/kit/script_lists.h"
 #include "bench/shell/tcp_target.h"
 #include "bench/shell/transfer_dialog.h"
 #include "platform/profile.h"
@@ -68,7 +65,6 @@ using kit::NumberItems;
 using kit::RadioIndex;
 using kit::SetRadioIndex;
 using kit::ShowTab;
-using kit::TabOf;
 using kit::TransferProgress;
 
 namespace {
@@ -77,24 +73,6 @@ QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
-
-// A list filled at start: items, then the chosen one. Not an operator's change.
-void Fill(QComboBox* box, const QStringList& items, const QString& selected)
-{
-    if (!box) {
-        return;
-    }
-    const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(box->findText(selected));
-}
-
-struct GridSetup {
-    const char* name;
-    std::vector<int> widths;
-    std::vector<const char*> headers;
-};
 
 }  // namespace
 
@@ -141,16 +119,18 @@ void TForm1::BuildWindow()
     kit::BenchHost& host = *this;
     // Each page scrolls inside its own tab, so a page taller than the window keeps
     // the tab bar in view and the window stays at 1314 x 712.
-    const auto addPage = [this](QWidget* page, const char* caption) {
+    const auto addPage = [this](auto* page, const char* caption) {
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(page);
         PageControl1->addTab(scroll, caption);
+        pages_.push_back(page);
     };
-    addPage(new SwitchFileIdPage(host), "Switch File ID");
-    sendTextPage_ = new SendTextPage(host);
-    addPage(sendTextPage_, "Send Text");
+    auto* switchFileId = new SwitchFileIdPage(host);
+    switchFileIdPage_ = switchFileId;
+    addPage(switchFileId, "Switch File ID");
+    addPage(new SendTextPage(host), "Send Text");
     auto* makeXbmp = new MakeXbmpPage(host);
     auto* sendImage = new SendImagePage(host);
     connect(makeXbmp, &MakeXbmpPage::ObmpSaved, sendImage, &SendImagePage::SetImageFile);
@@ -293,6 +273,8 @@ QWidget* TForm1::BuildMonitor()
     CheckBoxComment = Named(new QCheckBox("// Comment   Length=", monitor), "CheckBoxComment");
     CheckBoxComment->setVisible(false);
     ComboBoxLong = Named(new QComboBox(monitor), "ComboBoxLong");
+    ComboBoxLong->addItems(NumberItems(0, 25));
+    ComboBoxLong->setCurrentIndex(5);
     ComboBoxLong->setVisible(false);
     header->addWidget(LabelCommuMonitor);
     header->addWidget(SpeedButton1);
@@ -325,27 +307,6 @@ QWidget* TForm1::BuildMonitor()
 void TForm1::FormCreate()
 {
     CaptureEnglishCaptions();
-    FillStartLists();
-}
-
-void TForm1::FillStartLists()
-{
-    // The variable page fills CBVarID for its chosen type itself.
-    const QStringList fontTables = NumberItems(0, 127, 1, " No.");
-    for (const char* name : {"CBFontTableNum", "CBFontTableNumEvent", "CBFontTableNumEvent2"}) {
-        Fill(findChild<QComboBox*>(name), fontTables, " No.0");
-    }
-    QStringList letters;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        letters << QString(QChar(c));
-    }
-    Fill(findChild<QComboBox*>("CBPgmGroup"), letters, "A");
-    Fill(ComboBoxLong, NumberItems(0, 25), "5");
-    Fill(findChild<QComboBox*>("ComboBoxFileName"), NumberItems(0, 1000, 5), "200");
-    Fill(findChild<QComboBox*>("CBStartProgram"), NumberItems(0, 1023), "0");
-    Fill(findChild<QComboBox*>("CBEndProgram"), NumberItems(0, 1023), "999");
-    Fill(findChild<QComboBox*>("CBProgramStart"), NumberItems(1, 9), "1");
-    Fill(findChild<QComboBox*>("CBProgramEnd"), NumberItems(1, 9), "1");
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -359,76 +320,13 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    InvokePageSlot("TabSheet_StringFile", "EditVarStringChange");
-    ShowTab(*sendTextPage_);
-    const auto tabVisible = [](const char* pageName, QWidget& root, bool visible) {
-        if (auto* page = root.findChild<QWidget*>(pageName)) {
-            if (const auto tab = TabOf(*page)) {
-                tab->tabs->setTabVisible(tab->index, visible);
-            }
-        }
-    };
-    tabVisible("TabEvent_Picture", *this, false);
-    tabVisible("TabSheet_EasyPgm", *this, true);
-
     LoadScriptLists();
     ApplyLanguage();
-
-    Fill(findChild<QComboBox*>("ComboBoxFileId"), NumberItems(0, 595, 5), "160");
-    Fill(findChild<QComboBox*>("ComboBoxFileId1"), NumberItems(0, 595, 5), "200");
-    if (auto* list = findChild<QListWidget*>("ListBoxPgm"); list && list->count() > 0) {
-        const QSignalBlocker blocker(list);
-        list->setCurrentRow(0);
-        sendTextPage_->ListBoxPgmClick();
+    for (kit::BenchPage* page : pages_) {
+        page->FormShow();
     }
-    SetUpGrids();
-    Fill(findChild<QComboBox*>("CBRamVarID"), NumberItems(0, 15, 1, "Ram Var "), "Ram Var 0");
-    Fill(findChild<QComboBox*>("CBFlashVarID"), NumberItems(0, 127, 1, "Flash Var "), "Flash Var 0");
     LoadLinkSettings();
-
-    if (auto* eventText = findChild<QWidget*>("TabEvent_Text")) {
-        ShowTab(*eventText);
-    }
-    if (auto* start = findChild<QWidget*>("TabSheet_ProgramSelect")) {
-        ShowTab(*start);
-    }
-    InvokePageSlot("TabSheet_Event", "RadioSendToWindowClick");
-}
-
-void TForm1::InvokePageSlot(const char* pageName, const char* slot)
-{
-    // Start-up steps that belong to a page run through its slot of that name, when
-    // the page offers one.
-    QWidget* page = findChild<QWidget*>(pageName);
-    if (page && page->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0) {
-        QMetaObject::invokeMethod(page, slot);
-    }
-}
-
-void TForm1::SetUpGrids()
-{
-    const std::vector<GridSetup> grids = {
-        {"StringGrid1", {20, 200, 80, 60}, {"No.", "Program Name", "File ID.", "Propety"}},
-        {"StringGridFont", {20, 80, 70, 70, 70}, {"No.", "Font ID", "Address", "Font Name", "Page256x8"}},
-        {"StringGridWriteFont",
-         {20, 55, 70, 25, 25, 60, 40, 50, 280, 70},
-         {"No.", "FontId", "Font Name", "H", "W", "Bytes", "P-256", "Flash", "File Name", "Address"}},
-    };
-    for (const auto& setup : grids) {
-        auto* grid = findChild<QTableWidget*>(setup.name);
-        if (!grid) {
-            continue;
-        }
-        const QSignalBlocker blocker(grid);
-        grid->setColumnCount(static_cast<int>(setup.widths.size()));
-        if (grid->rowCount() < 1) {
-            grid->setRowCount(1);
-        }
-        for (int column = 0; column < static_cast<int>(setup.widths.size()); ++column) {
-            grid->setColumnWidth(column, setup.widths[column]);
-            grid->setItem(0, column, new QTableWidgetItem(QString::fromLatin1(setup.headers[column])));
-        }
-    }
+    ShowTab(*switchFileIdPage_);
 }
 
 void TForm1::CaptureEnglishCaptions()
@@ -449,7 +347,10 @@ void TForm1::ApplyLanguage()
 
 void TForm1::LoadScriptLists()
 {
-    kit::LoadScriptLists(*this, Settings());
+    const platform::Profile settings = Settings();
+    for (kit::BenchPage* page : pages_) {
+        page->LoadScriptLists(settings);
+    }
 }
 
 void TForm1::Label27Click()

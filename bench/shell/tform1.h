@@ -13,6 +13,7 @@
 #include "bench/links/link_session.h"
 #include "bench/links/send_path.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/bench_page.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -26,8 +27,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
-
-class SendTextPage;
 
 namespace kit {
 class ClickLabel;
@@ -131,9 +130,6 @@ private:
     QWidget* BuildLinkArea();
     QWidget* BuildProtocolView();
     QWidget* BuildMonitor();
-    void FillStartLists();
-    void SetUpGrids();
-    void InvokePageSlot(const char* pageName, const char* slot);
     void ShowBox(const std::string& kind, const std::string& text);
     links::SendRequest LinkRequest(int port, int baudRate) const;
     std::string NextFileAnswer();
@@ -176,7 +172,9 @@ private:
     QPushButton* Hide = nullptr;
     QCheckBox* CheckBoxComment = nullptr;
     QComboBox* ComboBoxLong = nullptr;
-    SendTextPage* sendTextPage_ = nullptr;
+    // The pages in the order of their tabs, each answering the window's hooks.
+    std::vector<kit::BenchPage*> pages_;
+    QWidget* switchFileIdPage_ = nullptr;
     MonitorKeeper* monitorKeeper_ = nullptr;
 };
 
