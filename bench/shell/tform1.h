@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,21 +16,10 @@
 #include "bench/kit/bench_host.h"
 #include "bench/kit/bench_page.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
-
-namespace kit {
-class ClickLabel;
+namespace Ui {
+class TForm1;
+class LinkArea;
+class MonitorPanel;
 }
 
 namespace shell {
@@ -126,10 +116,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildWindow();
-    QWidget* BuildLinkArea();
-    QWidget* BuildProtocolView();
-    QWidget* BuildMonitor();
+    void AddPages();
+    void SetUpLinkArea();
+    void SetUpMonitor();
     void ShowBox(const std::string& kind, const std::string& text);
     links::SendRequest LinkRequest(int port, int baudRate) const;
     std::string NextFileAnswer();
@@ -144,34 +133,11 @@ private:
     bool shown_ = false;
     std::vector<QString> savedCaptions_;  // SavedCaptions: English, one per switched entry
 
-    QFrame* PanelMain = nullptr;
-    kit::ClickLabel* Label27 = nullptr;
-    kit::ClickLabel* Label31 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QFrame* PanelBottom = nullptr;
-    QGroupBox* GroupBoxProtocol = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLineEdit* EditHexData = nullptr;
-    QGroupBox* RadioGroupCommu = nullptr;
-    QButtonGroup* radioGroupCommuButtons_ = nullptr;
-    QFrame* PanelRs232 = nullptr;
-    QGroupBox* GroupBoxCommuPara = nullptr;
-    QComboBox* CBComPort1 = nullptr;
-    QComboBox* CBComBaud1 = nullptr;
-    QComboBox* ComboBox9 = nullptr;
-    QLineEdit* EditSignEdit = nullptr;
-    kit::ClickLabel* Label12 = nullptr;
-    QPushButton* BtnFindPort = nullptr;
-    QFrame* PanelTcpip = nullptr;
-    QLineEdit* EditTcpip = nullptr;
-    QPushButton* BtnSend1 = nullptr;
-    QPlainTextEdit* MemoOut = nullptr;
-    QLabel* LabelCommuMonitor = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton6 = nullptr;
-    QPushButton* Hide = nullptr;
-    QCheckBox* CheckBoxComment = nullptr;
-    QComboBox* ComboBoxLong = nullptr;
+    // The window's frame (top bar, page control, protocol view), the link area and
+    // the monitor, each from its form.
+    std::unique_ptr<Ui::TForm1> ui_;
+    std::unique_ptr<Ui::LinkArea> link_;
+    std::unique_ptr<Ui::MonitorPanel> monitor_;
     // The pages in the order of their tabs, each answering the window's hooks.
     std::vector<kit::BenchPage*> pages_;
     QWidget* switchFileIdPage_ = nullptr;
