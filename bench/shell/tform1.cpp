@@ -295,9 +295,7 @@ void TForm1::BtnAutoSendClick()
     BtnFindComPortClick();
     const int baud = link_->CBComBaud1->currentText().toInt();
     SetStatusText("Sending...");
-    if (auto* label = findChild<QLabel*>("LabelMsg")) {
-        label->repaint();
-    }
+    ui_->LabelMsg->repaint();
     std::vector<links::ScannedPort> ports;
     for (int i = 0; i < PortCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -455,9 +453,7 @@ void TForm1::AppendLine(const std::string& line)
 
 void TForm1::SetStatusText(const std::string& text)
 {
-    if (auto* label = findChild<QLabel*>("LabelMsg")) {
-        label->setText(Q(text));
-    }
+    ui_->LabelMsg->setText(Q(text));
 }
 
 platform::Profile TForm1::Settings() const

@@ -34,8 +34,9 @@ struct BatchSession {
     std::function<void(const std::string&)> print;  // one line on standard output
 };
 
-// The bench's window: the page control with the command pages, the link area, the
-// protocol view and the communication monitor. Pages reach it only as a BenchHost.
+// The bench's window: the page control with the command pages, the status line
+// LabelMsg, the link area, the protocol view and the communication monitor. Pages
+// reach it only as a BenchHost.
 class TForm1 : public QWidget, public kit::BenchHost, public links::Monitor {
     Q_OBJECT
 public:
