@@ -238,6 +238,9 @@ void VariablePage::SpeedButton7Click()
         Edit9->setText("Filled 8pcs of 0xff");
 }
 
-void VariablePage::LoadScriptLists(const platform::Profile& settings) { kit::LoadScriptLists(*this, settings); }
+void VariablePage::LoadScriptLists(const platform::Profile& settings)
+{
+    kit::LoadScriptLists(*this, settings);
+}
 
 void VariablePage::FormShow() { EditVarStringChange(); }

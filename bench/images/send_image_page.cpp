@@ -54,7 +54,10 @@ SendImagePage::SendImagePage(kit::BenchHost& host, QWidget* parent)
 
 SendImagePage::~SendImagePage() = default;
 
-void SendImagePage::LoadScriptLists(const platform::Profile& settings) { kit::LoadScriptLists(*this, settings); }
+void SendImagePage::LoadScriptLists(const platform::Profile& settings)
+{
+    kit::LoadScriptLists(*this, settings);
+}
 
 void SendImagePage::SetImageFile(const QString& path) { ui_->EditOGif->setText(path); }
 

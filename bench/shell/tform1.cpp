@@ -126,7 +126,8 @@ void TForm1::SetUpLinkArea()
         link_->radioGroupCommuButtons->setId(links[i], static_cast<int>(i));
     }
     link_->CBComPort1->addItems(NumberItems(1, 30, 1, "COM"));
-    connect(link_->radioGroupCommuButtons, &QButtonGroup::idClicked, this, [this] { RadioGroupCommuClick(); });
+    connect(link_->radioGroupCommuButtons, &QButtonGroup::idClicked, this,
+            [this] { RadioGroupCommuClick(); });
     connect(link_->BtnFindPort, &QPushButton::clicked, this, &TForm1::BtnFindPortClick);
     connect(link_->BtnFindComPort, &QPushButton::clicked, this, &TForm1::BtnFindComPortClick);
     connect(link_->BtnAutoSend, &QPushButton::clicked, this, &TForm1::BtnAutoSendClick);
@@ -234,7 +235,8 @@ void TForm1::LoadLinkSettings()
         if (com >= link_->CBComPort1->count() && com < links::kHighestPortNumber) {
             OfferPortItem(static_cast<int>(com));
         }
-        link_->CBComPort1->setCurrentIndex(com >= 0 && com < link_->CBComPort1->count() ? static_cast<int>(com) : -1);
+        const bool listed = com >= 0 && com < link_->CBComPort1->count();
+        link_->CBComPort1->setCurrentIndex(listed ? static_cast<int>(com) : -1);
     }
     // A radio group clamps its index to its items; a different item runs the handler.
     const long long stored = settings.ReadInt(kPortSection, kCommuTypeKey, 0);
@@ -393,7 +395,8 @@ std::string TForm1::HexData() const
 void TForm1::ShowFrameLayout(int layout)
 {
     const int width = std::max(0, monitor_->ComboBoxLong->currentIndex());
-    ui_->Memo1->setPlainText(Q(protocol::ShowFrameLayout(HexData(), layout, monitor_->CheckBoxComment->isChecked(), width)));
+    const bool comment = monitor_->CheckBoxComment->isChecked();
+    ui_->Memo1->setPlainText(Q(protocol::ShowFrameLayout(HexData(), layout, comment, width)));
 }
 
 void TForm1::BtnSend1Click()
@@ -418,7 +421,8 @@ int TForm1::SendFrameTextOn(int port, int baudRate)
 
 int TForm1::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 {
-    const links::SendRequest request = LinkRequest(link_->CBComPort1->currentIndex() + 1, link_->CBComBaud1->currentText().toInt());
+    const links::SendRequest request =
+        LinkRequest(link_->CBComPort1->currentIndex() + 1, link_->CBComBaud1->currentText().toInt());
     return session_.ExchangeBytes(request, wire, log);
 }
 
