@@ -11,6 +11,7 @@
 #include "bench/fields/font_codes.h"
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/named_controls.h"
 #include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
@@ -36,6 +37,10 @@ SendTextPage::SendTextPage(kit::BenchHost& host, QWidget* parent)
     ui_->SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui_->SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     ui_->SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    kit::FillCombo(*ui_->ComboBoxFileId, kit::NumberItems(0, 595, 5), "160");
+    kit::FillCombo(*ui_->CBRamVarID, kit::NumberItems(0, 15, 1, "Ram Var "), "Ram Var 0");
+    kit::FillCombo(*ui_->CBFlashVarID, kit::NumberItems(0, 127, 1, "Flash Var "), "Flash Var 0");
+    kit::FillCombo(*ui_->CBFontTableNumEvent2, kit::NumberItems(0, 127, 1, " No."), " No.0");
 
     connect(ui_->ListBoxPgm, &QListWidget::itemClicked, this, &SendTextPage::ListBoxPgmClick);
     // Arrow keys select without a click; the fields must show the script now selected,
@@ -63,6 +68,23 @@ SendTextPage::SendTextPage(kit::BenchHost& host, QWidget* parent)
 }
 
 SendTextPage::~SendTextPage() = default;
+
+void SendTextPage::LoadScriptLists(const platform::Profile& settings)
+{
+    kit::LoadScriptLists(*this, settings);
+}
+
+void SendTextPage::FormShow()
+{
+    if (ui_->ListBoxPgm->count() == 0) {
+        return;
+    }
+    {
+        const QSignalBlocker blocker(ui_->ListBoxPgm);
+        ui_->ListBoxPgm->setCurrentRow(0);
+    }
+    ListBoxPgmClick();
+}
 
 int SendTextPage::SelectedScript() const
 {
@@ -99,8 +121,7 @@ void SendTextPage::LoadScript(int number)
 
 void SendTextPage::ReloadLists(int reselect)
 {
-    // The window passes itself as root, so the option boxes of every page reload.
-    kit::LoadScriptLists(*window(), host_.Settings());
+    LoadScriptLists(host_.Settings());
     const QSignalBlocker blocker(ui_->ListBoxPgm);
     ui_->ListBoxPgm->setCurrentRow(reselect < ui_->ListBoxPgm->count() ? reselect : -1);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bench/content/program_scripts.h"
+#include "bench/kit/bench_page.h"
 
 namespace Ui {
 class SendTextPage;
@@ -17,11 +18,16 @@ class QComboBox;
 
 // The "Send Text" page: the program script store (list, name, type, start id, text
 // and options, each stored in setup.cfg as the operator edits) and the INST frame.
-class SendTextPage : public QWidget {
+class SendTextPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit SendTextPage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~SendTextPage() override;
+
+    // The script list and the option boxes from setup.cfg.
+    void LoadScriptLists(const platform::Profile& settings) override;
+    // Selects the first script, when there is one, and shows it.
+    void FormShow() override;
 
 public slots:
     // Script store.

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "bench/kit/bench_page.h"
+
 namespace Ui {
 class SwitchFileIdPage;
 }
@@ -14,7 +16,7 @@ class BenchHost;
 // The "Switch File ID" page: the play tables of levels 2 (PRAM) and 3 (PLAY) for a
 // range of file ids, the events of level 1, and the program directory (ALAS listing
 // and running program, GETX, DELP).
-class SwitchFileIdPage : public QWidget {
+class SwitchFileIdPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit SwitchFileIdPage(kit::BenchHost& host, QWidget* parent = nullptr);

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "bench/kit/bench_page.h"
+
 namespace Ui {
 class SwitchProgramPage;
 }
@@ -12,7 +14,7 @@ class BenchHost;
 }
 
 // The "Switch Program" page: PRAM selections of the running programs 1 to 9.
-class SwitchProgramPage : public QWidget {
+class SwitchProgramPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit SwitchProgramPage(kit::BenchHost& host, QWidget* parent = nullptr);

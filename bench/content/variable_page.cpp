@@ -11,6 +11,7 @@
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
 #include "bench/kit/named_controls.h"
+#include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
 #include "ui_variable_page.h"
@@ -165,3 +166,10 @@ void VariablePage::SpeedButton7Click()
     if (ReplyView(host_.Reply().bytes, result).State() == ReplyState::Ok)
         ui_->Edit9->setText("Filled 8pcs of 0xff");
 }
+
+void VariablePage::LoadScriptLists(const platform::Profile& settings)
+{
+    kit::LoadScriptLists(*this, settings);
+}
+
+void VariablePage::FormShow() { EditVarStringChange(); }

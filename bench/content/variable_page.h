@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "bench/kit/bench_page.h"
+
 namespace Ui {
 class VariablePage;
 }
@@ -16,11 +18,16 @@ class BenchHost;
 
 // The "Variable" page: string variables written with VRAM or VROM, memory read back
 // with MRED, the address presets and the MWRD fill of eight FF bytes.
-class VariablePage : public QWidget {
+class VariablePage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit VariablePage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~VariablePage() override;
+
+    // The colour box from setup.cfg.
+    void LoadScriptLists(const platform::Profile& settings) override;
+    // Shows the design string's hex form.
+    void FormShow() override;
 
 public slots:
     bool EditVarStringChange();

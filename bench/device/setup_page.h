@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/device/clock_frames.h"
+#include "bench/kit/bench_page.h"
 
 namespace Ui {
 class SetupPage;
@@ -20,7 +21,7 @@ class BenchHost;
 // speed and reply delay, power, id display, update mode, versions, analogue inputs
 // and beeper. Each handler builds its frame, shows it and sends it through the host;
 // the three queries read their answers back into the page.
-class SetupPage : public QWidget {
+class SetupPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit SetupPage(kit::BenchHost& host, QWidget* parent = nullptr);

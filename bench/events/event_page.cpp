@@ -11,6 +11,7 @@
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
 #include "bench/kit/named_controls.h"
+#include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "ui_event_page.h"
 
@@ -285,4 +286,16 @@ void EventPage::StringGridWindowsClick()
     ui_->ComboWndID->setCurrentIndex(row - 1);
     const QTableWidgetItem* text = ui_->StringGridWindows->item(row, 5);
     ui_->EditText->setText(text ? text->text() : QString());
+}
+
+void EventPage::LoadScriptLists(const platform::Profile& settings) { kit::LoadScriptLists(*this, settings); }
+
+void EventPage::FormShow()
+{
+    // The picture tab only chooses the memory a picture would go to; it stays hidden.
+    if (const auto picture = kit::TabOf(*ui_->TabEvent_Picture)) {
+        picture->tabs->setTabVisible(picture->index, false);
+    }
+    kit::ShowTab(*ui_->TabEvent_Text);
+    RadioSendToWindowClick();
 }

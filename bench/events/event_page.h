@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bench/events/event_frame.h"
+#include "bench/kit/bench_page.h"
 
 class QLineEdit;
 
@@ -20,11 +21,16 @@ class BenchHost;
 // The "Event Cmd" page: the sign's event status, its seven text windows (text,
 // program link, start, clear) and the screen operations on areas of its display
 // and backup memories. Every button sends one EVEN frame through the host.
-class EventPage : public QWidget {
+class EventPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit EventPage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~EventPage() override;
+
+    // The option boxes from setup.cfg.
+    void LoadScriptLists(const platform::Profile& settings) override;
+    // The picture tab hidden, the text tab in front, the controls of the chosen mode.
+    void FormShow() override;
 
     // Rewrites the window grid and shows the controls of window mode (true) or of
     // RAM directory mode (false).

@@ -142,6 +142,11 @@ FontPage::FontPage(kit::BenchHost& host, QWidget* parent)
 
 FontPage::~FontPage() = default;
 
+void FontPage::LoadScriptLists(const platform::Profile& settings)
+{
+    ui_->PanelFontSpecial->setVisible(content::FontPanelShown(settings));
+}
+
 int FontPage::ChosenRow(const QTableWidget& grid) { return grid.currentRow() < 1 ? 1 : grid.currentRow(); }
 
 std::string FontPage::Cell(const QTableWidget& grid, int row, int column)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/fonts/font_tools.h"
+#include "bench/kit/bench_page.h"
 
 class QTableWidget;
 
@@ -27,11 +28,14 @@ inline constexpr char kTempFontFolder[] = "_temp";
 
 // The page "Font": the sign's font memory (list, names, delete, download) and the
 // tools that sort, address, rename and pack the local font files.
-class FontPage : public QWidget {
+class FontPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit FontPage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~FontPage() override;
+
+    // Shows PanelFontSpecial as setup.cfg says.
+    void LoadScriptLists(const platform::Profile& settings) override;
 
 public slots:
     // The local font files

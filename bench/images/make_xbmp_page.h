@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/kit/bench_page.h"
+
 namespace kit {
 class BenchHost;
 }
@@ -18,7 +20,7 @@ inline constexpr char kSaveDialog1FileName[] = "obmp1";
 
 // The page "Make XBmp": converts bitmaps into the sign's OBMP (seven colours) and
 // XBMP (full colour) image files, one inner page each.
-class MakeXbmpPage : public QWidget {
+class MakeXbmpPage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit MakeXbmpPage(kit::BenchHost& host, QWidget* parent = nullptr);

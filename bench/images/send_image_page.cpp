@@ -8,6 +8,7 @@
 #include "bench/images/file_names.h"
 #include "bench/images/image_download.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "ui_send_image_page.h"
 
@@ -52,6 +53,11 @@ SendImagePage::SendImagePage(kit::BenchHost& host, QWidget* parent)
 }
 
 SendImagePage::~SendImagePage() = default;
+
+void SendImagePage::LoadScriptLists(const platform::Profile& settings)
+{
+    kit::LoadScriptLists(*this, settings);
+}
 
 void SendImagePage::SetImageFile(const QString& path) { ui_->EditOGif->setText(path); }
 

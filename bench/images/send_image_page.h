@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "bench/kit/bench_page.h"
+
 namespace kit {
 class BenchHost;
 }
@@ -18,11 +20,14 @@ inline constexpr char kOpenDialog1Filter[] =
 
 // The page "Send Image": downloads an image file page by page into a program slot
 // of the sign, with the program's play options in the header page.
-class SendImagePage : public QWidget {
+class SendImagePage : public QWidget, public kit::BenchPage {
     Q_OBJECT
 public:
     explicit SendImagePage(kit::BenchHost& host, QWidget* parent = nullptr);
     ~SendImagePage() override;
+
+    // The play option boxes from setup.cfg.
+    void LoadScriptLists(const platform::Profile& settings) override;
 
 public slots:
     void BtnOgifOpenClick();

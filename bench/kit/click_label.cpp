@@ -11,6 +11,8 @@ ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setBuddy(this);
 }
 
+ClickLabel::ClickLabel(QWidget* parent) : ClickLabel(QString(), parent) {}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

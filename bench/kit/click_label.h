@@ -11,6 +11,8 @@ class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+    // As a form creates it; the form sets the text.
+    explicit ClickLabel(QWidget* parent = nullptr);
 
 signals:
     void clicked();

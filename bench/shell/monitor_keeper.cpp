@@ -1,7 +1,6 @@
 #include "bench/shell/monitor_keeper.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -24,35 +23,25 @@ std::string SaveMonitorText(const std::string& path, const QString& text)
     return {};
 }
 
-MonitorKeeper::MonitorKeeper(QPlainTextEdit& memo, Window window, QWidget* parent)
-    : QWidget(parent), memo_(memo), window_(std::move(window))
+MonitorKeeper::MonitorKeeper(QPlainTextEdit& memo, QCheckBox& time, QPushButton& save, Window window,
+                             QObject* parent)
+    : QObject(parent), memo_(memo), time_(time), window_(std::move(window))
 {
-    setObjectName("PanelMonitorKeeper");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    CheckBoxTime = new QCheckBox("Time", this);
-    CheckBoxTime->setObjectName("CheckBoxTime");
-    CheckBoxTime->setToolTip("Start each monitor line with the time");
-    CheckBoxTime->setChecked(window_.host.Settings().ReadInt(kMonitorSection, kMonitorTimeKey, 0) != 0);
-    BtnSaveMonitor = new QPushButton("Save", this);
-    BtnSaveMonitor->setObjectName("BtnSaveMonitor");
-    BtnSaveMonitor->setToolTip("Save the monitor's text to a file");
-    row->addWidget(CheckBoxTime);
-    row->addWidget(BtnSaveMonitor);
-    connect(CheckBoxTime, &QCheckBox::toggled, this, &MonitorKeeper::CheckBoxTimeClick);
-    connect(BtnSaveMonitor, &QPushButton::clicked, this, &MonitorKeeper::BtnSaveMonitorClick);
+    time_.setChecked(window_.host.Settings().ReadInt(kMonitorSection, kMonitorTimeKey, 0) != 0);
+    connect(&time_, &QCheckBox::toggled, this, &MonitorKeeper::CheckBoxTimeClick);
+    connect(&save, &QPushButton::clicked, this, &MonitorKeeper::BtnSaveMonitorClick);
 }
 
 QString MonitorKeeper::Shown(const std::string& line) const
 {
     const QString text = QString::fromStdString(line);
-    return CheckBoxTime->isChecked() ? StampedLine(text, QTime::currentTime()) : text;
+    return time_.isChecked() ? StampedLine(text, QTime::currentTime()) : text;
 }
 
 void MonitorKeeper::CheckBoxTimeClick()
 {
     auto settings = window_.host.Settings();
-    if (!settings.WriteInt(kMonitorSection, kMonitorTimeKey, CheckBoxTime->isChecked() ? 1 : 0))
+    if (!settings.WriteInt(kMonitorSection, kMonitorTimeKey, time_.isChecked() ? 1 : 0))
         window_.showError("Cannot write " + settings.Path());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QTime>
-#include <QWidget>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,10 +28,10 @@ QString StampedLine(const QString& line, const QTime& time);
 // written, else a message for the operator.
 std::string SaveMonitorText(const std::string& path, const QString& text);
 
-// The "Time" check box and the Save button beside the communication monitor.
-// Lines written while "Time" is ticked start with hh:mm:ss.zzz; the choice is kept
-// in setup.cfg. Save asks for a file and writes the monitor's text into it.
-class MonitorKeeper : public QWidget {
+// The behaviour of the "Time" check box and the Save button beside the communication
+// monitor. Lines written while "Time" is ticked start with hh:mm:ss.zzz; the choice
+// is kept in setup.cfg. Save asks for a file and writes the monitor's text into it.
+class MonitorKeeper : public QObject {
     Q_OBJECT
 
 public:
@@ -42,7 +42,8 @@ public:
         std::function<void(const std::string& text)> showError;
     };
 
-    MonitorKeeper(QPlainTextEdit& memo, Window window, QWidget* parent);
+    // The controls are the monitor form's; the keeper ticks "Time" as setup.cfg says.
+    MonitorKeeper(QPlainTextEdit& memo, QCheckBox& time, QPushButton& save, Window window, QObject* parent);
 
     QString Shown(const std::string& line) const;
 
@@ -52,9 +53,8 @@ public slots:
 
 private:
     QPlainTextEdit& memo_;
+    QCheckBox& time_;
     Window window_;
-    QCheckBox* CheckBoxTime = nullptr;
-    QPushButton* BtnSaveMonitor = nullptr;
 };
 
 }  // namespace shell

@@ -1,34 +1,15 @@
 #include "bench/shell/tform1.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 #include "bench/content/program_scripts.h"
 #include "bench/content/send_text_page.h"
@@ -51,24 +32,24 @@
 #include "bench/shell/link_settings.h"
 #include "bench/shell/monitor_keeper.h"
 #include "bench/kit/named_controls.h"
-#include "bench/kit/script_lists.h"
 #include "bench/shell/tcp_target.h"
 #include "bench/shell/transfer_dialog.h"
 #include "platform/profile.h"
 #include "platform/serial_port_map.h"
 #include "protocol/frame_layout.h"
+#include "ui_link_area.h"
+#include "ui_monitor_panel.h"
+#include "ui_tform1.h"
 
 namespace shell {
 
 using kit::ClickLabel;
 using kit::CountedTransfer;
 using kit::EscapeLineBreaks;
-using kit::Named;
 using kit::NumberItems;
 using kit::RadioIndex;
 using kit::SetRadioIndex;
 using kit::ShowTab;
-using kit::TabOf;
 using kit::TransferProgress;
 
 namespace {
@@ -78,24 +59,6 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// A list filled at start: items, then the chosen one. Not an operator's change.
-void Fill(QComboBox* box, const QStringList& items, const QString& selected)
-{
-    if (!box) {
-        return;
-    }
-    const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(box->findText(selected));
-}
-
-struct GridSetup {
-    const char* name;
-    std::vector<int> widths;
-    std::vector<const char*> headers;
-};
-
 }  // namespace
 
 TForm1::TForm1(std::string homeFolder, QWidget* parent)
@@ -104,53 +67,45 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
       // Input waits until the exchange ends, so no handler starts while one waits.
       session_(*this, [](const std::function<bool()>& poll) {
           while (!poll()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      })
+      }),
+      ui_(std::make_unique<Ui::TForm1>()),
+      link_(std::make_unique<Ui::LinkArea>()),
+      monitor_(std::make_unique<Ui::MonitorPanel>())
 {
-    setObjectName("Form1");
     setWindowTitle(QStringLiteral("K77T05 Sign Protocol Bench " SIGNBENCH_VERSION));
     QFont font("Arial");
     font.setPixelSize(12);
     setFont(font);
-    resize(1314, 712);
-    BuildWindow();
+    ui_->setupUi(this);
+    link_->setupUi(ui_->PanelLink);
+    monitor_->setupUi(ui_->PanelMonitor);
+    connect(ui_->Label27, &ClickLabel::clicked, this, &TForm1::Label27Click);
+    connect(ui_->Label31, &ClickLabel::clicked, this, &TForm1::Label31Click);
+    AddPages();
+    SetUpLinkArea();
+    SetUpMonitor();
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::BuildWindow()
+void TForm1::AddPages()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
-
-    PanelMain = Named(new QFrame(this), "PanelMain");
-    auto* top = new QHBoxLayout(PanelMain);
-    top->setContentsMargins(4, 0, 4, 0);
-    Label27 = Named(new ClickLabel("&English", PanelMain), "Label27");
-    Label31 = Named(new ClickLabel("&Chinese", PanelMain), "Label31");
-    top->addStretch(1);
-    top->addWidget(Label27);
-    top->addSpacing(16);
-    top->addWidget(Label31);
-    layout->addWidget(PanelMain);
-    connect(Label27, &ClickLabel::clicked, this, &TForm1::Label27Click);
-    connect(Label31, &ClickLabel::clicked, this, &TForm1::Label31Click);
-
-    PageControl1 = Named(new QTabWidget(), "PageControl1");
     kit::BenchHost& host = *this;
     // Each page scrolls inside its own tab, so a page taller than the window keeps
     // the tab bar in view and the window stays at 1314 x 712.
-    const auto addPage = [this](QWidget* page, const char* caption) {
+    const auto addPage = [this](auto* page, const char* caption) {
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(page);
-        PageControl1->addTab(scroll, caption);
+        ui_->PageControl1->addTab(scroll, caption);
+        pages_.push_back(page);
     };
-    addPage(new SwitchFileIdPage(host), "Switch File ID");
-    sendTextPage_ = new SendTextPage(host);
-    addPage(sendTextPage_, "Send Text");
+    auto* switchFileId = new SwitchFileIdPage(host);
+    switchFileIdPage_ = switchFileId;
+    addPage(switchFileId, "Switch File ID");
+    addPage(new SendTextPage(host), "Send Text");
     auto* makeXbmp = new MakeXbmpPage(host);
     auto* sendImage = new SendImagePage(host);
     connect(makeXbmp, &MakeXbmpPage::ObmpSaved, sendImage, &SendImagePage::SetImageFile);
@@ -161,191 +116,48 @@ void TForm1::BuildWindow()
     addPage(new SetupPage(host), "Setup");
     addPage(new EventPage(host), "Event Cmd");
     addPage(new FontPage(host), "Font");
-    layout->addWidget(PageControl1, 1);
-
-    PanelBottom = Named(new QFrame(this), "PanelBottom");
-    auto* bottom = new QHBoxLayout(PanelBottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addWidget(BuildProtocolView(), 5);
-    bottom->addWidget(BuildLinkArea(), 0);
-    bottom->addWidget(BuildMonitor(), 6);
-    PanelBottom->setFixedHeight(220);
-    layout->addWidget(PanelBottom);
 }
 
-QWidget* TForm1::BuildProtocolView()
+void TForm1::SetUpLinkArea()
 {
-    GroupBoxProtocol = Named(new QGroupBox("Protocol Data ", PanelBottom), "GroupBoxProtocol");
-    auto* box = new QVBoxLayout(GroupBoxProtocol);
-    Memo1 = Named(new QPlainTextEdit(GroupBoxProtocol), "Memo1");
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->addWidget(Memo1);
-    EditHexData = Named(new QLineEdit(GroupBoxProtocol), "EditHexData");
-    EditHexData->setReadOnly(true);
-    EditHexData->setEnabled(false);
-    EditHexData->setVisible(false);
-    box->addWidget(EditHexData);
-    return GroupBoxProtocol;
-}
-
-QWidget* TForm1::BuildLinkArea()
-{
-    auto* area = new QWidget(PanelBottom);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-
-    RadioGroupCommu = Named(new QGroupBox("Commu Option", area), "RadioGroupCommu");
-    auto* radios = new QHBoxLayout(RadioGroupCommu);
-    radioGroupCommuButtons_ = new QButtonGroup(RadioGroupCommu);
-    const char* links[] = {"RS232", "TCP/IP"};
-    for (int i = 0; i < 2; ++i) {
-        auto* item = new QRadioButton(links[i], RadioGroupCommu);
-        item->setObjectName(QString("RadioGroupCommu_%1").arg(i));
-        radioGroupCommuButtons_->addButton(item, i);
-        radios->addWidget(item);
+    // The items' ids in their button group are their positions, as RadioIndex counts.
+    const auto links = kit::RadioItems(*link_->RadioGroupCommu);
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        link_->radioGroupCommuButtons->setId(links[i], static_cast<int>(i));
     }
-    radioGroupCommuButtons_->button(0)->setChecked(true);
-    connect(radioGroupCommuButtons_, &QButtonGroup::idClicked, this, [this] { RadioGroupCommuClick(); });
-    column->addWidget(RadioGroupCommu);
-
-    PanelRs232 = Named(new QFrame(area), "PanelRs232");
-    auto* rs232 = new QVBoxLayout(PanelRs232);
-    rs232->setContentsMargins(0, 0, 0, 0);
-    GroupBoxCommuPara = Named(new QGroupBox("Commu Port", PanelRs232), "GroupBoxCommuPara");
-    auto* grid = new QGridLayout(GroupBoxCommuPara);
-    CBComPort1 = Named(new QComboBox(GroupBoxCommuPara), "CBComPort1");
-    CBComPort1->addItems(NumberItems(1, 30, 1, "COM"));
-    CBComBaud1 = Named(new QComboBox(GroupBoxCommuPara), "CBComBaud1");
-    CBComBaud1->addItems({"9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"});
-    CBComBaud1->setCurrentIndex(3);
-    ComboBox9 = Named(new QComboBox(GroupBoxCommuPara), "ComboBox9");
-    ComboBox9->addItems({"1000", "2000", "3000"});
-    EditSignEdit = Named(new QLineEdit("65278", GroupBoxCommuPara), "EditSignEdit");
-    Label12 = Named(new ClickLabel("Sign ID:", GroupBoxCommuPara), "Label12");
-    Label12->setStyleSheet("color: teal; text-decoration: underline;");
-    BtnFindPort = Named(new QPushButton("Find", GroupBoxCommuPara), "BtnFindPort");
-    auto* findComPort = Named(new QPushButton("Find Com", GroupBoxCommuPara), "BtnFindComPort");
-    auto* autoSend = Named(new QPushButton("Auto Find", GroupBoxCommuPara), "BtnAutoSend");
-    findComPort->setVisible(false);
-    autoSend->setVisible(false);
-    connect(BtnFindPort, &QPushButton::clicked, this, &TForm1::BtnFindPortClick);
-    connect(findComPort, &QPushButton::clicked, this, &TForm1::BtnFindComPortClick);
-    connect(autoSend, &QPushButton::clicked, this, &TForm1::BtnAutoSendClick);
-    grid->addWidget(new QLabel("Port:", GroupBoxCommuPara), 0, 0);
-    grid->addWidget(CBComPort1, 0, 1);
-    grid->addWidget(BtnFindPort, 0, 2);
-    grid->addWidget(new QLabel("Baud:", GroupBoxCommuPara), 1, 0);
-    grid->addWidget(CBComBaud1, 1, 1);
-    grid->addWidget(new QLabel("Time:", GroupBoxCommuPara), 2, 0);
-    grid->addWidget(ComboBox9, 2, 1);
-    grid->addWidget(Label12, 3, 0);
-    grid->addWidget(EditSignEdit, 3, 1);
-    rs232->addWidget(GroupBoxCommuPara);
-    column->addWidget(PanelRs232);
-    connect(CBComPort1, &QComboBox::activated, this, &TForm1::CBComPort1Change);
-    connect(Label12, &ClickLabel::clicked, this, &TForm1::Label12Click);
-
-    PanelTcpip = Named(new QFrame(area), "PanelTcpip");
-    auto* tcpip = new QVBoxLayout(PanelTcpip);
-    tcpip->setContentsMargins(0, 0, 0, 0);
-    auto* ipGroup = Named(new QGroupBox("IP Address", PanelTcpip), "GroupBoxTcpip");
-    auto* ipGrid = new QGridLayout(ipGroup);
-    EditTcpip = Named(new QLineEdit("192.168.1.250", ipGroup), "EditTcpip");
-    ipGrid->addWidget(EditTcpip, 0, 0, 1, 2);
-    auto* ping = Named(new QPushButton("Ping", ipGroup), "BtnIcmpPing");
-    auto* wifi = Named(new QPushButton("WIFI", ipGroup), "Button5");
-    ipGrid->addWidget(ping, 1, 0);
-    ipGrid->addWidget(wifi, 1, 1);
-    connect(ping, &QPushButton::clicked, this, &TForm1::BtnIcmpPingClick);
-    connect(wifi, &QPushButton::clicked, this, &TForm1::Button5Click);
-    tcpip->addWidget(ipGroup);
-    tcpip->addStretch(1);
-    PanelTcpip->setVisible(false);
-    column->addWidget(PanelTcpip);
-
-    BtnSend1 = Named(new QPushButton("Send ", area), "BtnSend1");
-    BtnSend1->setVisible(false);
-    connect(BtnSend1, &QPushButton::clicked, this, [this] { BtnSend1Click(); });
-    column->addWidget(BtnSend1);
-    column->addStretch(1);
-    area->setFixedWidth(230);
-    return area;
+    link_->CBComPort1->addItems(NumberItems(1, 30, 1, "COM"));
+    connect(link_->radioGroupCommuButtons, &QButtonGroup::idClicked, this,
+            [this] { RadioGroupCommuClick(); });
+    connect(link_->BtnFindPort, &QPushButton::clicked, this, &TForm1::BtnFindPortClick);
+    connect(link_->BtnFindComPort, &QPushButton::clicked, this, &TForm1::BtnFindComPortClick);
+    connect(link_->BtnAutoSend, &QPushButton::clicked, this, &TForm1::BtnAutoSendClick);
+    connect(link_->CBComPort1, &QComboBox::activated, this, &TForm1::CBComPort1Change);
+    connect(link_->Label12, &ClickLabel::clicked, this, &TForm1::Label12Click);
+    connect(link_->BtnIcmpPing, &QPushButton::clicked, this, &TForm1::BtnIcmpPingClick);
+    connect(link_->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(link_->BtnSend1, &QPushButton::clicked, this, [this] { BtnSend1Click(); });
 }
 
-QWidget* TForm1::BuildMonitor()
+void TForm1::SetUpMonitor()
 {
-    auto* monitor = Named(new QFrame(PanelBottom), "PanelMonitor");
-    auto* column = new QVBoxLayout(monitor);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QHBoxLayout();
-    LabelCommuMonitor = Named(new QLabel("Communication Monitor", monitor), "LabelCommuMonitor");
-    SpeedButton1 = Named(new QToolButton(monitor), "SpeedButton1");
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    SpeedButton1->setToolTip("Clear");
-    SpeedButton6 = Named(new QToolButton(monitor), "SpeedButton6");
-    SpeedButton6->setAutoRaise(true);
-    SpeedButton6->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    SpeedButton6->setToolTip("setup.cfg");
-    Hide = Named(new QPushButton("Hide", monitor), "Hide");
-    CheckBoxComment = Named(new QCheckBox("// Comment   Length=", monitor), "CheckBoxComment");
-    CheckBoxComment->setVisible(false);
-    ComboBoxLong = Named(new QComboBox(monitor), "ComboBoxLong");
-    ComboBoxLong->setVisible(false);
-    header->addWidget(LabelCommuMonitor);
-    header->addWidget(SpeedButton1);
-    header->addWidget(SpeedButton6);
-    header->addStretch(1);
-    header->addWidget(CheckBoxComment);
-    header->addWidget(ComboBoxLong);
-    header->addWidget(Hide);
-    column->addLayout(header);
-    MemoOut = Named(new QPlainTextEdit(monitor), "MemoOut");
-    MemoOut->setReadOnly(true);
-    MemoOut->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MemoOut->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoOut->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    monitor_->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    monitor_->SpeedButton6->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    monitor_->ComboBoxLong->addItems(NumberItems(0, 25));
+    monitor_->ComboBoxLong->setCurrentIndex(5);
     QFont courier("Courier New");
     courier.setStyleHint(QFont::Monospace);
     courier.setPixelSize(12);
-    MemoOut->setFont(courier);
-    MemoOut->setStyleSheet("color: navy;");
-    column->addWidget(MemoOut, 1);
-    monitorKeeper_ =
-        new MonitorKeeper(*MemoOut, {*this, [this](const std::string& text) { ShowError(text); }}, monitor);
-    header->insertWidget(3, monitorKeeper_);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
-    connect(Hide, &QPushButton::clicked, this, &TForm1::HideClick);
-    return monitor;
+    monitor_->MemoOut->setFont(courier);
+    monitorKeeper_ = new MonitorKeeper(*monitor_->MemoOut, *monitor_->CheckBoxTime, *monitor_->BtnSaveMonitor,
+                                       {*this, [this](const std::string& text) { ShowError(text); }}, this);
+    connect(monitor_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(monitor_->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    connect(monitor_->Hide, &QPushButton::clicked, this, &TForm1::HideClick);
 }
 
 void TForm1::FormCreate()
 {
     CaptureEnglishCaptions();
-    FillStartLists();
-}
-
-void TForm1::FillStartLists()
-{
-    // The variable page fills CBVarID for its chosen type itself.
-    const QStringList fontTables = NumberItems(0, 127, 1, " No.");
-    for (const char* name : {"CBFontTableNum", "CBFontTableNumEvent", "CBFontTableNumEvent2"}) {
-        Fill(findChild<QComboBox*>(name), fontTables, " No.0");
-    }
-    QStringList letters;
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        letters << QString(QChar(c));
-    }
-    Fill(findChild<QComboBox*>("CBPgmGroup"), letters, "A");
-    Fill(ComboBoxLong, NumberItems(0, 25), "5");
-    Fill(findChild<QComboBox*>("ComboBoxFileName"), NumberItems(0, 1000, 5), "200");
-    Fill(findChild<QComboBox*>("CBStartProgram"), NumberItems(0, 1023), "0");
-    Fill(findChild<QComboBox*>("CBEndProgram"), NumberItems(0, 1023), "999");
-    Fill(findChild<QComboBox*>("CBProgramStart"), NumberItems(1, 9), "1");
-    Fill(findChild<QComboBox*>("CBProgramEnd"), NumberItems(1, 9), "1");
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -359,76 +171,13 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
-    InvokePageSlot("TabSheet_StringFile", "EditVarStringChange");
-    ShowTab(*sendTextPage_);
-    const auto tabVisible = [](const char* pageName, QWidget& root, bool visible) {
-        if (auto* page = root.findChild<QWidget*>(pageName)) {
-            if (const auto tab = TabOf(*page)) {
-                tab->tabs->setTabVisible(tab->index, visible);
-            }
-        }
-    };
-    tabVisible("TabEvent_Picture", *this, false);
-    tabVisible("TabSheet_EasyPgm", *this, true);
-
     LoadScriptLists();
     ApplyLanguage();
-
-    Fill(findChild<QComboBox*>("ComboBoxFileId"), NumberItems(0, 595, 5), "160");
-    Fill(findChild<QComboBox*>("ComboBoxFileId1"), NumberItems(0, 595, 5), "200");
-    if (auto* list = findChild<QListWidget*>("ListBoxPgm"); list && list->count() > 0) {
-        const QSignalBlocker blocker(list);
-        list->setCurrentRow(0);
-        sendTextPage_->ListBoxPgmClick();
+    for (kit::BenchPage* page : pages_) {
+        page->FormShow();
     }
-    SetUpGrids();
-    Fill(findChild<QComboBox*>("CBRamVarID"), NumberItems(0, 15, 1, "Ram Var "), "Ram Var 0");
-    Fill(findChild<QComboBox*>("CBFlashVarID"), NumberItems(0, 127, 1, "Flash Var "), "Flash Var 0");
     LoadLinkSettings();
-
-    if (auto* eventText = findChild<QWidget*>("TabEvent_Text")) {
-        ShowTab(*eventText);
-    }
-    if (auto* start = findChild<QWidget*>("TabSheet_ProgramSelect")) {
-        ShowTab(*start);
-    }
-    InvokePageSlot("TabSheet_Event", "RadioSendToWindowClick");
-}
-
-void TForm1::InvokePageSlot(const char* pageName, const char* slot)
-{
-    // Start-up steps that belong to a page run through its slot of that name, when
-    // the page offers one.
-    QWidget* page = findChild<QWidget*>(pageName);
-    if (page && page->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0) {
-        QMetaObject::invokeMethod(page, slot);
-    }
-}
-
-void TForm1::SetUpGrids()
-{
-    const std::vector<GridSetup> grids = {
-        {"StringGrid1", {20, 200, 80, 60}, {"No.", "Program Name", "File ID.", "Propety"}},
-        {"StringGridFont", {20, 80, 70, 70, 70}, {"No.", "Font ID", "Address", "Font Name", "Page256x8"}},
-        {"StringGridWriteFont",
-         {20, 55, 70, 25, 25, 60, 40, 50, 280, 70},
-         {"No.", "FontId", "Font Name", "H", "W", "Bytes", "P-256", "Flash", "File Name", "Address"}},
-    };
-    for (const auto& setup : grids) {
-        auto* grid = findChild<QTableWidget*>(setup.name);
-        if (!grid) {
-            continue;
-        }
-        const QSignalBlocker blocker(grid);
-        grid->setColumnCount(static_cast<int>(setup.widths.size()));
-        if (grid->rowCount() < 1) {
-            grid->setRowCount(1);
-        }
-        for (int column = 0; column < static_cast<int>(setup.widths.size()); ++column) {
-            grid->setColumnWidth(column, setup.widths[column]);
-            grid->setItem(0, column, new QTableWidgetItem(QString::fromLatin1(setup.headers[column])));
-        }
-    }
+    ShowTab(*switchFileIdPage_);
 }
 
 void TForm1::CaptureEnglishCaptions()
@@ -449,7 +198,10 @@ void TForm1::ApplyLanguage()
 
 void TForm1::LoadScriptLists()
 {
-    kit::LoadScriptLists(*this, Settings());
+    const platform::Profile settings = Settings();
+    for (kit::BenchPage* page : pages_) {
+        page->LoadScriptLists(settings);
+    }
 }
 
 void TForm1::Label27Click()
@@ -478,18 +230,19 @@ void TForm1::LoadLinkSettings()
 {
     const auto settings = Settings();
     {
-        const QSignalBlocker blocker(CBComPort1);
+        const QSignalBlocker blocker(link_->CBComPort1);
         const long long com = settings.ReadInt(kPortSection, kComKey, 0);
-        if (com >= CBComPort1->count() && com < links::kHighestPortNumber) {
+        if (com >= link_->CBComPort1->count() && com < links::kHighestPortNumber) {
             OfferPortItem(static_cast<int>(com));
         }
-        CBComPort1->setCurrentIndex(com >= 0 && com < CBComPort1->count() ? static_cast<int>(com) : -1);
+        const bool listed = com >= 0 && com < link_->CBComPort1->count();
+        link_->CBComPort1->setCurrentIndex(listed ? static_cast<int>(com) : -1);
     }
     // A radio group clamps its index to its items; a different item runs the handler.
     const long long stored = settings.ReadInt(kPortSection, kCommuTypeKey, 0);
     const int index = static_cast<int>(std::clamp<long long>(stored, -1, 1));
-    if (index != RadioIndex(*RadioGroupCommu)) {
-        SetRadioIndex(*RadioGroupCommu, index);
+    if (index != RadioIndex(*link_->RadioGroupCommu)) {
+        SetRadioIndex(*link_->RadioGroupCommu, index);
         RadioGroupCommuClick();
     }
 }
@@ -504,16 +257,16 @@ void TForm1::WriteSetting(std::string_view section, std::string_view key, long l
 
 void TForm1::SaveComPortSetting()
 {
-    WriteSetting(kPortSection, kComKey, CBComPort1->currentIndex());
+    WriteSetting(kPortSection, kComKey, link_->CBComPort1->currentIndex());
 }
 
 // The list offers COM1 to COM30; a port found or stored above them extends it, so
 // that item n-1 stays COM<n> for the send path and for [PORT] COM.
 void TForm1::OfferPortItem(int index)
 {
-    const QSignalBlocker blocker(CBComPort1);
-    for (int n = CBComPort1->count() + 1; n <= index + 1; ++n) {
-        CBComPort1->addItem("COM" + QString::number(n));
+    const QSignalBlocker blocker(link_->CBComPort1);
+    for (int n = link_->CBComPort1->count() + 1; n <= index + 1; ++n) {
+        link_->CBComPort1->addItem("COM" + QString::number(n));
     }
 }
 
@@ -542,11 +295,9 @@ void TForm1::BtnFindPortClick()
 void TForm1::BtnAutoSendClick()
 {
     BtnFindComPortClick();
-    const int baud = CBComBaud1->currentText().toInt();
+    const int baud = link_->CBComBaud1->currentText().toInt();
     SetStatusText("Sending...");
-    if (auto* label = findChild<QLabel*>("LabelMsg")) {
-        label->repaint();
-    }
+    ui_->LabelMsg->repaint();
     std::vector<links::ScannedPort> ports;
     for (int i = 0; i < PortCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -561,18 +312,18 @@ void TForm1::BtnAutoSendClick()
     const int number = result.found->number;
     SetStatusText(links::ProbeSuccessText(number));
     OfferPortItem(number - 1);
-    CBComPort1->setCurrentIndex(number - 1);
+    link_->CBComPort1->setCurrentIndex(number - 1);
     SaveComPortSetting();
 }
 
 void TForm1::BtnIcmpPingClick()
 {
     // A ":PORT" suffix names a virtual sign's TCP port; the echo goes to the address.
-    const std::string host = ParseTcpTarget(EditTcpip->text().toStdString()).address;
+    const std::string host = ParseTcpTarget(link_->EditTcpip->text().toStdString()).address;
     links::PingAndLog(*this, host, 5000);
 }
 
-void TForm1::Button5Click() { EditTcpip->setText("192.168.4.1"); }
+void TForm1::Button5Click() { link_->EditTcpip->setText("192.168.4.1"); }
 
 void TForm1::CBComPort1Change()
 {
@@ -581,15 +332,15 @@ void TForm1::CBComPort1Change()
 
 void TForm1::RadioGroupCommuClick()
 {
-    const int index = RadioIndex(*RadioGroupCommu);
-    PanelRs232->setVisible(index == 0);
-    PanelTcpip->setVisible(index != 0);
+    const int index = RadioIndex(*link_->RadioGroupCommu);
+    link_->PanelRs232->setVisible(index == 0);
+    link_->PanelTcpip->setVisible(index != 0);
     WriteSetting(kPortSection, kCommuTypeKey, index);
 }
 
 void TForm1::Label12Click()
 {
-    const QString text = EditSignEdit->text();
+    const QString text = link_->EditSignEdit->text();
     // The label reads the id with blanks at both ends allowed; the message names it as typed.
     const fields::IntegerField field = fields::ParseIntegerField(text.trimmed().toStdString());
     if (!field.value) {
@@ -598,24 +349,24 @@ void TForm1::Label12Click()
     }
     const int n = *field.value;
     if (n < 9) {
-        EditSignEdit->setText(QString::number(n + 1));
+        link_->EditSignEdit->setText(QString::number(n + 1));
     } else if (text == "65278") {
-        EditSignEdit->setText("1");
+        link_->EditSignEdit->setText("1");
     } else {
-        EditSignEdit->setText("65278");
+        link_->EditSignEdit->setText("65278");
     }
 }
 
 void TForm1::HideClick()
 {
-    const bool show = MemoOut->isHidden();
-    Memo1->setVisible(show);
-    MemoOut->setVisible(show);
+    const bool show = monitor_->MemoOut->isHidden();
+    ui_->Memo1->setVisible(show);
+    monitor_->MemoOut->setVisible(show);
 }
 
 void TForm1::SpeedButton1Click()
 {
-    MemoOut->clear();
+    monitor_->MemoOut->clear();
 }
 
 void TForm1::SpeedButton6Click()
@@ -628,36 +379,37 @@ void TForm1::SpeedButton6Click()
 
 std::string TForm1::SignIdText() const
 {
-    return EditSignEdit->text().toStdString();
+    return link_->EditSignEdit->text().toStdString();
 }
 
 void TForm1::SetHexData(const std::string& frameText)
 {
-    EditHexData->setText(Q(frameText));
+    ui_->EditHexData->setText(Q(frameText));
 }
 
 std::string TForm1::HexData() const
 {
-    return EditHexData->text().toStdString();
+    return ui_->EditHexData->text().toStdString();
 }
 
 void TForm1::ShowFrameLayout(int layout)
 {
-    const int width = std::max(0, ComboBoxLong->currentIndex());
-    Memo1->setPlainText(Q(protocol::ShowFrameLayout(HexData(), layout, CheckBoxComment->isChecked(), width)));
+    const int width = std::max(0, monitor_->ComboBoxLong->currentIndex());
+    const bool comment = monitor_->CheckBoxComment->isChecked();
+    ui_->Memo1->setPlainText(Q(protocol::ShowFrameLayout(HexData(), layout, comment, width)));
 }
 
 void TForm1::BtnSend1Click()
 {
-    const int port = CBComPort1->currentIndex() + 1;
-    const int baud = CBComBaud1->currentText().toInt();
+    const int port = link_->CBComPort1->currentIndex() + 1;
+    const int baud = link_->CBComBaud1->currentText().toInt();
     SetStatusText("");
     SendFrameTextOn(port, baud);
 }
 
 int TForm1::SendFrameText()
 {
-    return SendFrameTextOn(CBComPort1->currentIndex() + 1, CBComBaud1->currentText().toInt());
+    return SendFrameTextOn(link_->CBComPort1->currentIndex() + 1, link_->CBComBaud1->currentText().toInt());
 }
 
 int TForm1::SendFrameTextOn(int port, int baudRate)
@@ -669,21 +421,22 @@ int TForm1::SendFrameTextOn(int port, int baudRate)
 
 int TForm1::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 {
-    const links::SendRequest request = LinkRequest(CBComPort1->currentIndex() + 1, CBComBaud1->currentText().toInt());
+    const links::SendRequest request =
+        LinkRequest(link_->CBComPort1->currentIndex() + 1, link_->CBComBaud1->currentText().toInt());
     return session_.ExchangeBytes(request, wire, log);
 }
 
 links::SendRequest TForm1::LinkRequest(int port, int baudRate) const
 {
     links::SendRequest request;
-    request.link = RadioIndex(*RadioGroupCommu) == 0 ? links::Link::Rs232 : links::Link::Tcpip;
+    request.link = RadioIndex(*link_->RadioGroupCommu) == 0 ? links::Link::Rs232 : links::Link::Tcpip;
     request.serial.port = port;
     request.serial.device = platform::SerialDeviceForPort(Settings(), port);
     request.serial.baudRate = baudRate;
     bool ok = false;
-    const int timeout = ComboBox9->currentText().toInt(&ok);
+    const int timeout = link_->ComboBox9->currentText().toInt(&ok);
     request.serial.timeoutMs = ok ? timeout : 1000;
-    const TcpTarget target = ParseTcpTarget(EditTcpip->text().trimmed().toStdString());
+    const TcpTarget target = ParseTcpTarget(link_->EditTcpip->text().trimmed().toStdString());
     request.tcp.address = target.address;
     request.tcp.port = target.port;
     return request;
@@ -696,7 +449,7 @@ void TForm1::MonitorLog(const std::string& tag, const std::string& text, bool se
 
 void TForm1::AppendLine(const std::string& line)
 {
-    MemoOut->appendPlainText(monitorKeeper_->Shown(line));
+    monitor_->MemoOut->appendPlainText(monitorKeeper_->Shown(line));
     if (batch_) {
         batch_->print(line);
     }
@@ -704,9 +457,7 @@ void TForm1::AppendLine(const std::string& line)
 
 void TForm1::SetStatusText(const std::string& text)
 {
-    if (auto* label = findChild<QLabel*>("LabelMsg")) {
-        label->setText(Q(text));
-    }
+    ui_->LabelMsg->setText(Q(text));
 }
 
 platform::Profile TForm1::Settings() const

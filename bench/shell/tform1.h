@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,24 +14,12 @@
 #include "bench/links/link_session.h"
 #include "bench/links/send_path.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/bench_page.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
-
-class SendTextPage;
-
-namespace kit {
-class ClickLabel;
+namespace Ui {
+class TForm1;
+class LinkArea;
+class MonitorPanel;
 }
 
 namespace shell {
@@ -45,8 +34,9 @@ struct BatchSession {
     std::function<void(const std::string&)> print;  // one line on standard output
 };
 
-// The bench's window: the page control with the command pages, the link area, the
-// protocol view and the communication monitor. Pages reach it only as a BenchHost.
+// The bench's window: the page control with the command pages, the status line
+// LabelMsg, the link area, the protocol view and the communication monitor. Pages
+// reach it only as a BenchHost.
 class TForm1 : public QWidget, public kit::BenchHost, public links::Monitor {
     Q_OBJECT
 public:
@@ -127,13 +117,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildWindow();
-    QWidget* BuildLinkArea();
-    QWidget* BuildProtocolView();
-    QWidget* BuildMonitor();
-    void FillStartLists();
-    void SetUpGrids();
-    void InvokePageSlot(const char* pageName, const char* slot);
+    void AddPages();
+    void SetUpLinkArea();
+    void SetUpMonitor();
     void ShowBox(const std::string& kind, const std::string& text);
     links::SendRequest LinkRequest(int port, int baudRate) const;
     std::string NextFileAnswer();
@@ -148,35 +134,14 @@ private:
     bool shown_ = false;
     std::vector<QString> savedCaptions_;  // SavedCaptions: English, one per switched entry
 
-    QFrame* PanelMain = nullptr;
-    kit::ClickLabel* Label27 = nullptr;
-    kit::ClickLabel* Label31 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QFrame* PanelBottom = nullptr;
-    QGroupBox* GroupBoxProtocol = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLineEdit* EditHexData = nullptr;
-    QGroupBox* RadioGroupCommu = nullptr;
-    QButtonGroup* radioGroupCommuButtons_ = nullptr;
-    QFrame* PanelRs232 = nullptr;
-    QGroupBox* GroupBoxCommuPara = nullptr;
-    QComboBox* CBComPort1 = nullptr;
-    QComboBox* CBComBaud1 = nullptr;
-    QComboBox* ComboBox9 = nullptr;
-    QLineEdit* EditSignEdit = nullptr;
-    kit::ClickLabel* Label12 = nullptr;
-    QPushButton* BtnFindPort = nullptr;
-    QFrame* PanelTcpip = nullptr;
-    QLineEdit* EditTcpip = nullptr;
-    QPushButton* BtnSend1 = nullptr;
-    QPlainTextEdit* MemoOut = nullptr;
-    QLabel* LabelCommuMonitor = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton6 = nullptr;
-    QPushButton* Hide = nullptr;
-    QCheckBox* CheckBoxComment = nullptr;
-    QComboBox* ComboBoxLong = nullptr;
-    SendTextPage* sendTextPage_ = nullptr;
+    // The window's frame (top bar, page control, protocol view), the link area and
+    // the monitor, each from its form.
+    std::unique_ptr<Ui::TForm1> ui_;
+    std::unique_ptr<Ui::LinkArea> link_;
+    std::unique_ptr<Ui::MonitorPanel> monitor_;
+    // The pages in the order of their tabs, each answering the window's hooks.
+    std::vector<kit::BenchPage*> pages_;
+    QWidget* switchFileIdPage_ = nullptr;
     MonitorKeeper* monitorKeeper_ = nullptr;
 };
 

@@ -1,12 +1,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QListWidget>
 
 #include "bench/content/directory_frames.h"
 #include "bench/content/page_controls.h"
 #include "bench/content/send_text_page.h"
 #include "bench/content/switch_file_id_page.h"
-#include "bench/kit/script_lists.h"
 #include "page_fixture.h"
 
 namespace {
@@ -27,28 +25,15 @@ const char* const kHelloFrame =
     "00 00 00 00 00 00 00 00 00 00 00 00 07 41 31 48 65 6C 6C 6F "
     "FF FF 7E 00 ";
 
-QStringList Numbers(int first, int last, int step, const QString& prefix = {})
-{
-    QStringList items;
-    for (int i = first; i <= last; i += step) items << prefix + QString::number(i);
-    return items;
-}
-
-// The "Send Text" page as the window prepares it at start: vocabularies loaded,
-// the start lists filled and the first script selected.
+// The "Send Text" page as the window prepares it at start through its hooks:
+// vocabularies loaded and the first script selected.
 class SendTextPageTest : public contenttest::PageFixture<SendTextPage> {
 protected:
     SendTextPageTest()
     {
         testsupport::WriteTextFile(dir.File("setup.cfg"), kSetup);
-        kit::LoadScriptLists(page, host.Settings());
-        content::FillCombo(Find<QComboBox>("ComboBoxFileId"), Numbers(0, 595, 5), "160");
-        content::FillCombo(Find<QComboBox>("CBRamVarID"), Numbers(0, 15, 1, "Ram Var "), "Ram Var 0");
-        content::FillCombo(Find<QComboBox>("CBFlashVarID"), Numbers(0, 127, 1, "Flash Var "), "Flash Var 0");
-        content::FillCombo(Find<QComboBox>("CBFontTableNumEvent2"), Numbers(0, 127, 1, " No."), " No.0");
-        auto& list = Find<QListWidget>("ListBoxPgm");
-        list.setCurrentRow(0);
-        page.ListBoxPgmClick();
+        page.LoadScriptLists(host.Settings());
+        page.FormShow();
     }
     std::size_t Sent() const { return host.SentFrames().size(); }
 };

@@ -95,6 +95,7 @@ TEST_F(ControlTableTest, LinkAreaProtocolViewAndMonitor)
         {"PanelMain", Kind::Panel, nullptr, true, {}},
         {"Label27", Kind::Label, "&English", true, {}},
         {"Label31", Kind::Label, "&Chinese", true, {}},
+        {"LabelMsg", Kind::Label, ".", true, {}},
         {"PageControl1", Kind::PageControl, nullptr, true, {}},
         {"PanelBottom", Kind::Panel, nullptr, true, {}},
         {"GroupBoxProtocol", Kind::GroupBox, "Protocol Data ", true, {}},
@@ -126,6 +127,7 @@ TEST_F(ControlTableTest, LinkAreaProtocolViewAndMonitor)
     });
     EXPECT_EQ(kit::Caption(*Find<QWidget>("CheckBoxComment")), "// Comment   Length=");
     EXPECT_EQ(kit::Caption(*Find<QWidget>("RadioGroupCommu")), "Commu Option");
+    EXPECT_EQ(form->findChildren<QLabel*>("LabelMsg").size(), 1) << "one status line, the window's";
     EXPECT_FALSE(Find<QWidget>("EditHexData")->isEnabled());
     EXPECT_TRUE(Find<QLineEdit>("EditHexData")->isReadOnly());
     EXPECT_EQ(Find<QPlainTextEdit>("MemoOut")->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -171,7 +173,6 @@ TEST_F(ControlTableTest, SendTextPage)
         {"SpeedButton5", Kind::SpeedButton, "", true, {}},
         {"SpeedButton2", Kind::SpeedButton, "", true, {}},
         {"SpeedButton4", Kind::SpeedButton, "", true, {}},
-        {"LabelMsg", Kind::Label, ".", true, {}},
         {"ComboBox_Action", Kind::DropDown, "", true, {}},
         {"ComboBox_Color", Kind::DropDown, "", true, {}},
         {"ComboBox_FontEng", Kind::DropDown, "", true, {}},

@@ -137,6 +137,23 @@ TEST_F(ScriptStoreTest, NewAppendsOnlyNameTypeAndStartId)
     EXPECT_EQ(Find<QListWidget>("ListBoxPgm")->currentRow(), 1) << "the selection is restored by position";
 }
 
+TEST_F(ScriptStoreTest, StoringReloadsTheSendTextListsAndLeavesTheOtherPagesChoices)
+{
+    Open(ThreeScripts());
+    auto* eventAction = Find<QComboBox>("ComboBox_Action_Event");
+    auto* ogifSpeed = Find<QComboBox>("ComboBox_Speed_Ogif");
+    Select(0);
+    eventAction->setCurrentIndex(1);
+    ogifSpeed->setCurrentIndex(2);
+    Find<QComboBox>("ComboBox_Action")->setCurrentIndex(1);
+    Find<QLineEdit>("EditPgmAlias")->setText("w");
+    Press("SpeedButton3");
+    EXPECT_EQ(Listed(), QStringList({"x", "y", "z", "w"}));
+    EXPECT_EQ(Text("ComboBox_Action"), "HOLD") << "the page's own boxes are loaded again";
+    EXPECT_EQ(Text("ComboBox_Action_Event"), "HOLD_FLASH");
+    EXPECT_EQ(Text("ComboBox_Speed_Ogif"), "slow");
+}
+
 TEST_F(ScriptStoreTest, CancelChangesNothing)
 {
     Open(ThreeScripts());
