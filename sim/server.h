@@ -14,7 +14,7 @@
 #include "sim/sign.h"
 #include "sim/sim_log.h"
 #include "sim/tcp_listener.h"
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace sim {
 
@@ -66,7 +66,7 @@ private:
         LinePace line;
     };
     struct Client {
-        UniqueFd fd;
+        platform::UniqueFd fd;
         Source source;
         bool peerDone = false;  // the client closed its side; finish writing, then close
         bool dead = false;
