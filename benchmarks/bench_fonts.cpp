@@ -25,7 +25,8 @@
 #include "bench/shell/transfer_progress.h"
 #include "platform/self_path.h"
 #include "protocol/wire_frame.h"
-#include "sim_child.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -154,6 +155,16 @@ long long LineBytes(const std::vector<std::uint8_t>& file)
     return total;
 }
 
+// signsim on a pty only, paced at baud when it is not 0.
+testsupport::SimProcess::Options PtySim(const std::string& ptyLink, int baud)
+{
+    testsupport::SimProcess::Options options;
+    options.tcp = false;
+    options.ptyLink = ptyLink;
+    if (baud > 0) options.extraArgs = {"--baud", std::to_string(baud)};
+    return options;
+}
+
 struct WriteFigures {
     double seconds = 0;
     long long pages = 0;
@@ -165,13 +176,11 @@ WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& s
                                 const std::string& name, const std::vector<std::uint8_t>& file, int baud,
                                 bool paced)
 {
-    std::vector<std::string> args = {"--pty", scratch + "/" + name + ".pty"};
-    if (paced) args.insert(args.end(), {"--baud", std::to_string(baud)});
-    benchsupport::SimChild sim(simPath, args);
+    const testsupport::SimProcess sim(PtySim(scratch + "/" + name + ".pty", paced ? baud : 0), simPath);
     const fs::path temp = fs::path(scratch) / (name + "_temp");
     fs::create_directories(temp);
     WriteFile(temp / "_00100000.bin", file);
-    SerialHost host(sim.Field("pty"), baud, scratch);
+    SerialHost host(sim.PtyPath(), baud, scratch);
     const auto start = std::chrono::steady_clock::now();
     const auto outcome = fonts::FontWriter(host, kSignId)
                              .WriteTempFontsToSign(temp.string(), std::set<std::string>{"_00100000.bin"});
@@ -189,13 +198,12 @@ WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& s
 double WindowSeconds(const std::string& binFolder, const std::string& scratch, const std::string& name,
                      const std::vector<std::uint8_t>& file, int baud, bool paced, bool& ok)
 {
-    std::vector<std::string> args = {"--pty", scratch + "/" + name + ".pty"};
-    if (paced) args.insert(args.end(), {"--baud", std::to_string(baud)});
-    benchsupport::SimChild sim(binFolder + "/signsim", args);
+    const testsupport::SimProcess sim(PtySim(scratch + "/" + name + ".pty", paced ? baud : 0),
+                                      binFolder + "/signsim");
     const fs::path home = fs::path(scratch) / (name + "_home");
     fs::create_directories(home / "_font");
     WriteFile(home / "_font" / "font.bin", file);
-    std::ofstream(home / "setup.cfg") << "[SERIALPORTS]\nCOM1=" << sim.Field("pty") << "\n";
+    std::ofstream(home / "setup.cfg") << "[SERIALPORTS]\nCOM1=" << sim.PtyPath() << "\n";
     const auto run = [&](bool send) {
         std::ofstream(home / "script.txt")
             << "choose CBComBaud1 " << baud << "\nfile " << (home / "_font" / "font.bin").string()
@@ -280,7 +288,7 @@ int main(int argc, char** argv)
             std::cerr << "bench-fonts: no signsim beside this program (" << simPath << ")\n";
             return 1;
         }
-        benchsupport::ScratchDir scratch("bench-fonts");
+        const testsupport::TempDir scratch("bench-fonts");
         const std::vector<std::uint8_t> font = FontBytes(size, 0x0200);
 
         const WriteFigures unpaced =
