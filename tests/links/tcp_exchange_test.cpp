@@ -15,15 +15,8 @@
 
 namespace {
 
-using linkstest::Join;
-using linkstest::Letters;
-using linkstest::LettersText;
-using linkstest::NoneBytes;
-using linkstest::NoneReply;
-using linkstest::Unescaped;
-using linkstest::WithoutLast;
+using namespace linkstest;
 
-const std::string kSeparator(33, '-');
 const std::string kSendLines[] = {"[PORT]: Send 127.0.0.1 bytes:14",
                                   "[SEND]: 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 "};
 
