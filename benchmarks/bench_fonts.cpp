@@ -20,11 +20,9 @@
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
-#include "bench/links/send_path.h"
-#include "bench/shell/bench_host.h"
-#include "bench/shell/transfer_progress.h"
 #include "platform/self_path.h"
 #include "protocol/wire_frame.h"
+#include "serial_host.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,72 +33,24 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kFontAddress = 0x00100000;
 constexpr std::uint16_t kSignId = 0xFEFE;
 
-// The window as far as the font writer needs it: pages go over the serial link to
-// the sign's pty; monitor lines are counted, not shown.
-class SerialHost : public shell::BenchHost, public links::Monitor {
+// The font writer's window: monitor lines are counted, not kept, and so are the pages
+// whose write got no acknowledgement.
+class FontHost : public benchsupport::SerialHost {
 public:
-    SerialHost(const std::string& device, int baudRate, std::string home) : home_(std::move(home))
+    FontHost(const std::string& device, int baudRate, std::string home)
+        : SerialHost(device, baudRate, 1000, std::move(home))
     {
-        link_.link = links::Link::Rs232;
-        link_.serial.device = device;
-        link_.serial.port = 1;
-        link_.serial.baudRate = baudRate;
-        link_.serial.timeoutMs = 1000;
     }
     long long lines = 0;
     long long pagesFailed = 0;
 
     void AppendLine(const std::string&) override { ++lines; }
-    std::string SignIdText() const override { return "65278"; }
-    void SetHexData(const std::string& text) override { hexData_ = text; }
-    std::string HexData() const override { return hexData_; }
-    void ShowFrameLayout(int) override {}
-    void BtnSend1Click() override { SendFrameText(); }
-    int SendFrameText() override
-    {
-        link_.frameText = hexData_;
-        return links::SendFrameText(link_, reply_, *this);
-    }
-    const links::ReplyBuffer& Reply() const override { return reply_; }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
     {
-        const int result = links::ExchangeBytes(link_, wire, log, reply_, *this);
+        const int result = SerialHost::ExchangeBytes(wire, log);
         if (result < 4) ++pagesFailed;
         return result;
     }
-    void MonitorLog(const std::string& tag, const std::string& text, bool separator) override
-    {
-        links::MonitorLog(*this, tag, text, separator);
-    }
-    void SetStatusText(const std::string&) override {}
-    platform::Profile Settings() const override { return platform::Profile(home_ + "/setup.cfg"); }
-    std::string HomeFolder() const override { return home_; }
-    bool Confirm(const std::string&) override { return true; }
-    void Inform(const std::string&) override {}
-    void Warn(const std::string&) override {}
-    void ConversionError(const std::string&) override {}
-    std::string OpenFileName(const std::string&, const std::string&) override { return {}; }
-    std::string OpenFileNameIn(const std::string&, const std::string&, const std::string&) override
-    {
-        return {};
-    }
-    std::string SaveFileName(const std::string&, const std::string&, const std::string&,
-                             const std::string&) override
-    {
-        return {};
-    }
-    bool OpenWithDesktop(const std::string&) override { return false; }
-    void ProcessEvents() override {}
-    std::unique_ptr<shell::TransferProgress> BeginTransfer(const std::string&) override
-    {
-        return std::make_unique<shell::CountedTransfer>();
-    }
-
-private:
-    std::string home_;
-    std::string hexData_;
-    links::ReplyBuffer reply_;
-    links::SendRequest link_;
 };
 
 std::vector<std::uint8_t> FontBytes(std::size_t size, std::uint16_t id)
@@ -180,7 +130,7 @@ WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& s
     const fs::path temp = fs::path(scratch) / (name + "_temp");
     fs::create_directories(temp);
     WriteFile(temp / "_00100000.bin", file);
-    SerialHost host(sim.PtyPath(), baud, scratch);
+    FontHost host(sim.PtyPath(), baud, scratch);
     const auto start = std::chrono::steady_clock::now();
     const auto outcome = fonts::FontWriter(host, kSignId)
                              .WriteTempFontsToSign(temp.string(), std::set<std::string>{"_00100000.bin"});

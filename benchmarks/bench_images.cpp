@@ -23,12 +23,10 @@
 #include "bench/images/ogif_frames.h"
 #include "bench/images/seven_colour_preview.h"
 #include "bench/images/xbmp_file.h"
-#include "bench/links/collecting_monitor.h"
-#include "bench/links/send_path.h"
-#include "bench/shell/bench_host.h"
 #include "platform/self_path.h"
 #include "protocol/frame_text.h"
 #include "protocol/wire_frame.h"
+#include "serial_host.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,77 +46,27 @@ double ProcessCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The window as the download loop sees it: the send path over the pty, monitor
-// lines collected, no boxes or dialogs. Counts the wire bytes of every exchange.
-class LoopHost : public shell::BenchHost, public links::Monitor {
+// The download loop's window: keeps the monitor's last lines and counts the pages and
+// the wire bytes of every exchange.
+class LoopHost : public benchsupport::SerialHost {
 public:
-    LoopHost(const std::string& pty, int baud)
-    {
-        request_.link = links::Link::Rs232;
-        request_.serial.device = pty;
-        request_.serial.baudRate = baud;
-        request_.serial.timeoutMs = 2000;
-    }
+    LoopHost(const std::string& pty, int baud) : SerialHost(pty, baud, 2000, "/nonexistent") {}
 
     void AppendLine(const std::string& line) override
     {
         if (lastLines.size() == 12) lastLines.erase(lastLines.begin());
         lastLines.push_back(line);
     }
-    std::vector<std::string> lastLines;  // the end of the monitor, shown when a download fails
-    std::string SignIdText() const override { return "65278"; }
-    void SetHexData(const std::string& frameText) override { hexData_ = frameText; }
-    std::string HexData() const override { return hexData_; }
-    void ShowFrameLayout(int layout) override { (void)layout; }
-    void BtnSend1Click() override { SendFrameText(); }
     int SendFrameText() override
     {
-        request_.frameText = hexData_;
-        request_.serial.editHexData = hexData_;
-        const int count = links::SendFrameText(request_, reply_, *this);
-        sentBytes += protocol::FrameTextToBytes(hexData_).size();
+        const int count = SerialHost::SendFrameText();
+        sentBytes += protocol::FrameTextToBytes(HexData()).size();
         if (count > 0) receivedBytes += WireLength(count);
         ++pages;
         return count;
     }
-    const links::ReplyBuffer& Reply() const override { return reply_; }
-    int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
-    {
-        return links::ExchangeBytes(request_, wire, log, reply_, *this);
-    }
-    void MonitorLog(const std::string& tag, const std::string& text, bool separator) override
-    {
-        links::MonitorLog(*this, tag, text, separator);
-    }
-    void SetStatusText(const std::string& text) override { (void)text; }
-    platform::Profile Settings() const override { return platform::Profile("/nonexistent/setup.cfg"); }
-    std::string HomeFolder() const override { return "/nonexistent"; }
-    bool Confirm(const std::string& text) override
-    {
-        boxes.push_back(text);
-        return true;
-    }
-    void Inform(const std::string& text) override { boxes.push_back(text); }
-    void Warn(const std::string& text) override { boxes.push_back(text); }
-    void ConversionError(const std::string& text) override { boxes.push_back(text); }
-    std::string OpenFileName(const std::string&, const std::string&) override { return {}; }
-    std::string OpenFileNameIn(const std::string&, const std::string&, const std::string&) override
-    {
-        return {};
-    }
-    std::string SaveFileName(const std::string&, const std::string&, const std::string&,
-                             const std::string&) override
-    {
-        return {};
-    }
-    bool OpenWithDesktop(const std::string&) override { return false; }
-    void ProcessEvents() override {}
-    std::unique_ptr<shell::TransferProgress> BeginTransfer(const std::string&) override
-    {
-        return std::make_unique<shell::CountedTransfer>();
-    }
 
-    std::vector<std::string> boxes;
+    std::vector<std::string> lastLines;  // the end of the monitor, shown when a download fails
     std::size_t sentBytes = 0;
     std::size_t receivedBytes = 0;
     int pages = 0;
@@ -131,13 +79,9 @@ private:
         const auto unescaped = static_cast<std::size_t>(count);
         std::size_t wire = unescaped;
         for (std::size_t k = 2; k + 2 < unescaped; ++k)
-            if (reply_.bytes[k] == 0x7D || reply_.bytes[k] == 0x7E) ++wire;
+            if (Reply().bytes[k] == 0x7D || Reply().bytes[k] == 0x7E) ++wire;
         return wire;
     }
-
-    std::string hexData_;
-    links::SendRequest request_;
-    links::ReplyBuffer reply_;
 };
 
 struct Conversion {
