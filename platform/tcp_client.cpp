@@ -30,9 +30,11 @@ std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uin
     TcpClient client(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!client.fd_.Valid()) return std::nullopt;
     int one = 1;
-    ::setsockopt(client.fd_.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // frames are small and waited for
+    // Frames are small and waited for.
+    ::setsockopt(client.fd_.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
-    if (::connect(client.fd_.Get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return client;
+    if (::connect(client.fd_.Get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
+        return client;
     if (errno != EINPROGRESS && errno != EINTR) return std::nullopt;
     if (PollFor(client.fd_.Get(), POLLOUT, deadline) != PollResult::Ready) return std::nullopt;
     int error = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "sim/command_line.h"
 #include "sim/families.h"
 #include "sim/pty_link.h"
@@ -14,7 +15,6 @@
 #include "sim/sign.h"
 #include "sim/sim_log.h"
 #include "sim/tcp_listener.h"
-#include "platform/unique_fd.h"
 
 int main(int argc, char** argv)
 {

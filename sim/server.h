@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "sim/fault.h"
 #include "sim/frame_reader.h"
 #include "sim/line_pace.h"
@@ -14,7 +15,6 @@
 #include "sim/sign.h"
 #include "sim/sim_log.h"
 #include "sim/tcp_listener.h"
-#include "platform/unique_fd.h"
 
 namespace sim {
 

@@ -57,7 +57,8 @@ void ScriptedTcpSign::Serve()
         frame.clear();
         const std::size_t k = static_cast<std::size_t>(received_++);
         if (k < replies_.size() && !replies_[k].empty()) {
-            [[maybe_unused]] const auto sent = ::write(connection.Get(), replies_[k].data(), replies_[k].size());
+            [[maybe_unused]] const auto sent =
+                ::write(connection.Get(), replies_[k].data(), replies_[k].size());
         }
     }
 }

@@ -98,7 +98,7 @@ TEST_P(SignsimFlow, AClientThatNeverReadsCannotGrowTheSign)
     if (GetParam().pty) options.ptyLink = dir.File("sign-tty");
     const SimProcess sim(options);
     const platform::UniqueFd fd = GetParam().pty ? simtest::OpenSerial(sim.PtyPath())
-                                            : simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+                                                 : simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     simtest::WriteAll(fd.Get(), kNoneProbe);
     ASSERT_EQ(simtest::ReadReply(fd.Get(), 2000).bytes, kNoneReply);
     const long before = ResidentKb(sim.Pid());

@@ -8,7 +8,7 @@ namespace testsupport {
 
 // A TCP socket listening on 127.0.0.1 at a port the system chose.
 struct LoopbackListener {
-    platform::UniqueFd fd;   // not valid when the socket could not listen
+    platform::UniqueFd fd;  // not valid when the socket could not listen
     std::uint16_t port = 0;
 };
 LoopbackListener ListenOnLoopback(int backlog);
