@@ -20,12 +20,11 @@
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
-#include "bench/links/send_path.h"
-#include "bench/kit/bench_host.h"
-#include "bench/kit/transfer_progress.h"
 #include "platform/self_path.h"
 #include "protocol/wire_frame.h"
-#include "sim_child.h"
+#include "serial_host.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,72 +33,24 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kFontAddress = 0x00100000;
 constexpr std::uint16_t kSignId = 0xFEFE;
 
-// The window as far as the font writer needs it: pages go over the serial link to
-// the sign's pty; monitor lines are counted, not shown.
-class SerialHost : public kit::BenchHost, public links::Monitor {
+// The font writer's window: monitor lines are counted, not kept, and so are the pages
+// whose write got no acknowledgement.
+class FontHost : public benchsupport::SerialHost {
 public:
-    SerialHost(const std::string& device, int baudRate, std::string home) : home_(std::move(home))
+    FontHost(const std::string& device, int baudRate, std::string home)
+        : SerialHost(device, baudRate, 1000, std::move(home))
     {
-        link_.link = links::Link::Rs232;
-        link_.serial.device = device;
-        link_.serial.port = 1;
-        link_.serial.baudRate = baudRate;
-        link_.serial.timeoutMs = 1000;
     }
     long long lines = 0;
     long long pagesFailed = 0;
 
     void AppendLine(const std::string&) override { ++lines; }
-    std::string SignIdText() const override { return "65278"; }
-    void SetHexData(const std::string& text) override { hexData_ = text; }
-    std::string HexData() const override { return hexData_; }
-    void ShowFrameLayout(int) override {}
-    void BtnSend1Click() override { SendFrameText(); }
-    int SendFrameText() override
-    {
-        link_.frameText = hexData_;
-        return links::SendFrameText(link_, reply_, *this);
-    }
-    const links::ReplyBuffer& Reply() const override { return reply_; }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
     {
-        const int result = links::ExchangeBytes(link_, wire, log, reply_, *this);
+        const int result = SerialHost::ExchangeBytes(wire, log);
         if (result < 4) ++pagesFailed;
         return result;
     }
-    void MonitorLog(const std::string& tag, const std::string& text, bool separator) override
-    {
-        links::MonitorLog(*this, tag, text, separator);
-    }
-    void SetStatusText(const std::string&) override {}
-    platform::Profile Settings() const override { return platform::Profile(home_ + "/setup.cfg"); }
-    std::string HomeFolder() const override { return home_; }
-    bool Confirm(const std::string&) override { return true; }
-    void Inform(const std::string&) override {}
-    void Warn(const std::string&) override {}
-    void ConversionError(const std::string&) override {}
-    std::string OpenFileName(const std::string&, const std::string&) override { return {}; }
-    std::string OpenFileNameIn(const std::string&, const std::string&, const std::string&) override
-    {
-        return {};
-    }
-    std::string SaveFileName(const std::string&, const std::string&, const std::string&,
-                             const std::string&) override
-    {
-        return {};
-    }
-    bool OpenWithDesktop(const std::string&) override { return false; }
-    void ProcessEvents() override {}
-    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string&) override
-    {
-        return std::make_unique<kit::CountedTransfer>();
-    }
-
-private:
-    std::string home_;
-    std::string hexData_;
-    links::ReplyBuffer reply_;
-    links::SendRequest link_;
 };
 
 std::vector<std::uint8_t> FontBytes(std::size_t size, std::uint16_t id)
@@ -154,6 +105,16 @@ long long LineBytes(const std::vector<std::uint8_t>& file)
     return total;
 }
 
+// signsim on a pty only, paced at baud when it is not 0.
+testsupport::SimProcess::Options PtySim(const std::string& ptyLink, int baud)
+{
+    testsupport::SimProcess::Options options;
+    options.tcp = false;
+    options.ptyLink = ptyLink;
+    if (baud > 0) options.extraArgs = {"--baud", std::to_string(baud)};
+    return options;
+}
+
 struct WriteFigures {
     double seconds = 0;
     long long pages = 0;
@@ -165,13 +126,11 @@ WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& s
                                 const std::string& name, const std::vector<std::uint8_t>& file, int baud,
                                 bool paced)
 {
-    std::vector<std::string> args = {"--pty", scratch + "/" + name + ".pty"};
-    if (paced) args.insert(args.end(), {"--baud", std::to_string(baud)});
-    benchsupport::SimChild sim(simPath, args);
+    const testsupport::SimProcess sim(PtySim(scratch + "/" + name + ".pty", paced ? baud : 0), simPath);
     const fs::path temp = fs::path(scratch) / (name + "_temp");
     fs::create_directories(temp);
     WriteFile(temp / "_00100000.bin", file);
-    SerialHost host(sim.Field("pty"), baud, scratch);
+    FontHost host(sim.PtyPath(), baud, scratch);
     const auto start = std::chrono::steady_clock::now();
     const auto outcome = fonts::FontWriter(host, kSignId)
                              .WriteTempFontsToSign(temp.string(), std::set<std::string>{"_00100000.bin"});
@@ -189,13 +148,12 @@ WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& s
 double WindowSeconds(const std::string& binFolder, const std::string& scratch, const std::string& name,
                      const std::vector<std::uint8_t>& file, int baud, bool paced, bool& ok)
 {
-    std::vector<std::string> args = {"--pty", scratch + "/" + name + ".pty"};
-    if (paced) args.insert(args.end(), {"--baud", std::to_string(baud)});
-    benchsupport::SimChild sim(binFolder + "/signsim", args);
+    const testsupport::SimProcess sim(PtySim(scratch + "/" + name + ".pty", paced ? baud : 0),
+                                      binFolder + "/signsim");
     const fs::path home = fs::path(scratch) / (name + "_home");
     fs::create_directories(home / "_font");
     WriteFile(home / "_font" / "font.bin", file);
-    std::ofstream(home / "setup.cfg") << "[SERIALPORTS]\nCOM1=" << sim.Field("pty") << "\n";
+    std::ofstream(home / "setup.cfg") << "[SERIALPORTS]\nCOM1=" << sim.PtyPath() << "\n";
     const auto run = [&](bool send) {
         std::ofstream(home / "script.txt")
             << "choose CBComBaud1 " << baud << "\nfile " << (home / "_font" / "font.bin").string()
@@ -280,7 +238,7 @@ int main(int argc, char** argv)
             std::cerr << "bench-fonts: no signsim beside this program (" << simPath << ")\n";
             return 1;
         }
-        benchsupport::ScratchDir scratch("bench-fonts");
+        const testsupport::TempDir scratch("bench-fonts");
         const std::vector<std::uint8_t> font = FontBytes(size, 0x0200);
 
         const WriteFigures unpaced =

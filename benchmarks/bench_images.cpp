@@ -3,11 +3,7 @@
 // loop to a virtual sign on a paced pty, compared with the time its bytes need on
 // the line, and the bench's own time per page on an unpaced pty.
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,13 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/images/image_download.h"
@@ -29,12 +23,12 @@
 #include "bench/images/ogif_frames.h"
 #include "bench/images/seven_colour_preview.h"
 #include "bench/images/xbmp_file.h"
-#include "bench/links/collecting_monitor.h"
-#include "bench/links/send_path.h"
-#include "bench/kit/bench_host.h"
 #include "platform/self_path.h"
 #include "protocol/frame_text.h"
 #include "protocol/wire_frame.h"
+#include "serial_host.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -52,177 +46,27 @@ double ProcessCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A folder under $TMPDIR for the pty link and the file, removed with its content.
-class ScratchDir {
+// The download loop's window: keeps the monitor's last lines and counts the pages and
+// the wire bytes of every exchange.
+class LoopHost : public benchsupport::SerialHost {
 public:
-    ScratchDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-images-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// signsim on a pty (with the given extra arguments), stopped by its process id when
-// the object goes away.
-class Sim {
-public:
-    Sim(const std::string& executable, std::vector<std::string> args)
-    {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(executable.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        const int readEnd = out[0];
-        try {
-            pty_ = PtyOf(ReadyLine(readEnd));
-        } catch (...) {
-            close(readEnd);
-            Stop();
-            throw;
-        }
-        close(readEnd);
-    }
-    Sim(const Sim&) = delete;
-    Sim& operator=(const Sim&) = delete;
-    ~Sim() { Stop(); }
-    const std::string& Pty() const { return pty_; }
-
-private:
-    static std::string PtyOf(const std::string& line)
-    {
-        std::istringstream words(line);
-        std::string word;
-        while (words >> word)
-            if (word.rfind("pty=", 0) == 0) return word.substr(4);
-        throw std::runtime_error("signsim gave no pty: " + line);
-    }
-    static std::string ReadyLine(int fd)
-    {
-        std::string line;
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < deadline) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c = 0;
-            if (read(fd, &c, 1) != 1) throw std::runtime_error("signsim ended before it was ready");
-            if (c != '\n') {
-                line += c;
-            } else if (line.rfind("signsim ready", 0) == 0) {
-                return line;
-            } else {
-                line.clear();
-            }
-        }
-        throw std::runtime_error("signsim did not get ready within 10 s");
-    }
-    void Stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-    pid_t pid_ = -1;
-    std::string pty_;
-};
-
-// The window as the download loop sees it: the send path over the pty, monitor
-// lines collected, no boxes or dialogs. Counts the wire bytes of every exchange.
-class LoopHost : public kit::BenchHost, public links::Monitor {
-public:
-    LoopHost(const std::string& pty, int baud)
-    {
-        request_.link = links::Link::Rs232;
-        request_.serial.device = pty;
-        request_.serial.baudRate = baud;
-        request_.serial.timeoutMs = 2000;
-    }
+    LoopHost(const std::string& pty, int baud) : SerialHost(pty, baud, 2000, "/nonexistent") {}
 
     void AppendLine(const std::string& line) override
     {
         if (lastLines.size() == 12) lastLines.erase(lastLines.begin());
         lastLines.push_back(line);
     }
-    std::vector<std::string> lastLines;  // the end of the monitor, shown when a download fails
-    std::string SignIdText() const override { return "65278"; }
-    void SetHexData(const std::string& frameText) override { hexData_ = frameText; }
-    std::string HexData() const override { return hexData_; }
-    void ShowFrameLayout(int layout) override { (void)layout; }
-    void BtnSend1Click() override { SendFrameText(); }
     int SendFrameText() override
     {
-        request_.frameText = hexData_;
-        request_.serial.editHexData = hexData_;
-        const int count = links::SendFrameText(request_, reply_, *this);
-        sentBytes += protocol::FrameTextToBytes(hexData_).size();
+        const int count = SerialHost::SendFrameText();
+        sentBytes += protocol::FrameTextToBytes(HexData()).size();
         if (count > 0) receivedBytes += WireLength(count);
         ++pages;
         return count;
     }
-    const links::ReplyBuffer& Reply() const override { return reply_; }
-    int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
-    {
-        return links::ExchangeBytes(request_, wire, log, reply_, *this);
-    }
-    void MonitorLog(const std::string& tag, const std::string& text, bool separator) override
-    {
-        links::MonitorLog(*this, tag, text, separator);
-    }
-    void SetStatusText(const std::string& text) override { (void)text; }
-    platform::Profile Settings() const override { return platform::Profile("/nonexistent/setup.cfg"); }
-    std::string HomeFolder() const override { return "/nonexistent"; }
-    bool Confirm(const std::string& text) override
-    {
-        boxes.push_back(text);
-        return true;
-    }
-    void Inform(const std::string& text) override { boxes.push_back(text); }
-    void Warn(const std::string& text) override { boxes.push_back(text); }
-    void ConversionError(const std::string& text) override { boxes.push_back(text); }
-    std::string OpenFileName(const std::string&, const std::string&) override { return {}; }
-    std::string OpenFileNameIn(const std::string&, const std::string&, const std::string&) override
-    {
-        return {};
-    }
-    std::string SaveFileName(const std::string&, const std::string&, const std::string&,
-                             const std::string&) override
-    {
-        return {};
-    }
-    bool OpenWithDesktop(const std::string&) override { return false; }
-    void ProcessEvents() override {}
-    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string&) override
-    {
-        return std::make_unique<kit::CountedTransfer>();
-    }
 
-    std::vector<std::string> boxes;
+    std::vector<std::string> lastLines;  // the end of the monitor, shown when a download fails
     std::size_t sentBytes = 0;
     std::size_t receivedBytes = 0;
     int pages = 0;
@@ -235,13 +79,9 @@ private:
         const auto unescaped = static_cast<std::size_t>(count);
         std::size_t wire = unescaped;
         for (std::size_t k = 2; k + 2 < unescaped; ++k)
-            if (reply_.bytes[k] == 0x7D || reply_.bytes[k] == 0x7E) ++wire;
+            if (Reply().bytes[k] == 0x7D || Reply().bytes[k] == 0x7E) ++wire;
         return wire;
     }
-
-    std::string hexData_;
-    links::SendRequest request_;
-    links::ReplyBuffer reply_;
 };
 
 struct Conversion {
@@ -288,9 +128,12 @@ struct Download {
 Download Run(const std::string& simPath, const std::string& folder, const std::string& file,
              std::vector<std::string> simArgs, int baud)
 {
-    simArgs.insert(simArgs.begin(), {"--pty", folder + "/sign"});
-    Sim sim(simPath, simArgs);
-    LoopHost host(sim.Pty(), baud);
+    testsupport::SimProcess::Options simOptions;
+    simOptions.tcp = false;
+    simOptions.ptyLink = folder + "/sign";
+    simOptions.extraArgs = std::move(simArgs);
+    const testsupport::SimProcess sim(simOptions, simPath);
+    LoopHost host(sim.PtyPath(), baud);
     images::DownloadOptions options;
     options.path = file;
     const auto start = Clock::now();
@@ -377,8 +220,8 @@ int main(int argc, char** argv)
             std::cerr << "bench-images: no signsim beside this program (" << simPath << ")\n";
             return 1;
         }
-        ScratchDir dir;
-        const std::string file = WriteFile(dir.Path() + "/download.ogif", size);
+        const testsupport::TempDir dir("bench-images");
+        const std::string file = WriteFile(dir.File("download.ogif"), size);
 
         const Download paced = Run(simPath, dir.Path(), file, {"--baud", std::to_string(baud)}, baud);
         const double lineSeconds = static_cast<double>(paced.lineBytes) * 10.0 / baud;

@@ -1,175 +1,41 @@
 // Times NONE exchanges with a virtual sign over a pty and over loopback TCP, or with
 // --show runs one over each link and prints the monitor lines.
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "bench/links/collecting_monitor.h"
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
 #include "platform/self_path.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 const std::string kNoneText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
-
-// A file descriptor closed when it goes away.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd_ >= 0) close(fd_);
-    }
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// A folder under $TMPDIR for the pty link, removed with its content.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-links-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::string Field(const std::string& line, const std::string& name)
-{
-    std::istringstream words(line);
-    std::string word;
-    while (words >> word)
-        if (word.rfind(name + "=", 0) == 0) return word.substr(name.size() + 1);
-    return {};
-}
-
-// signsim from beside this program, on a free loopback port and a pty; stopped by
-// its process id when the object goes away.
-class Sim {
-public:
-    Sim(const std::string& executable, const std::string& ptyLink)
-    {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-        Fd readEnd(out[0]);
-        pid_ = fork();
-        if (pid_ < 0) {
-            close(out[1]);
-            throw std::runtime_error("fork failed");
-        }
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(executable.c_str(), executable.c_str(), "--tcp", "127.0.0.1:0", "--pty", ptyLink.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        try {
-            const std::string line = ReadyLine(readEnd.Get());
-            const std::string tcp = Field(line, "tcp");
-            const auto colon = tcp.rfind(':');
-            if (colon == std::string::npos) throw std::runtime_error("signsim gave no TCP address: " + line);
-            host_ = tcp.substr(0, colon);
-            port_ = static_cast<std::uint16_t>(std::stoi(tcp.substr(colon + 1)));
-            pty_ = Field(line, "pty");
-        } catch (...) {
-            Stop();
-            throw;
-        }
-    }
-    Sim(const Sim&) = delete;
-    Sim& operator=(const Sim&) = delete;
-    ~Sim() { Stop(); }
-
-    const std::string& Host() const { return host_; }
-    std::uint16_t Port() const { return port_; }
-    const std::string& Pty() const { return pty_; }
-
-private:
-    static std::string ReadyLine(int fd)
-    {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c = 0;
-            if (read(fd, &c, 1) != 1) throw std::runtime_error("signsim ended before it was ready");
-            if (c != '\n') {
-                line += c;
-            } else if (line.rfind("signsim ready", 0) == 0) {
-                return line;
-            } else {
-                line.clear();
-            }
-        }
-        throw std::runtime_error("signsim did not get ready within 10 s");
-    }
-    void Stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-    pid_t pid_ = -1;
-    std::string host_;
-    std::uint16_t port_ = 0;
-    std::string pty_;
-};
 
 class PrintingMonitor : public links::Monitor {
 public:
     void AppendLine(const std::string& line) override { std::cout << line << '\n'; }
 };
 
-links::SendRequest NoneRequest(const Sim& sim, links::Link link)
+links::SendRequest NoneRequest(const testsupport::SimProcess& sim, links::Link link)
 {
     links::SendRequest request;
     request.frameText = kNoneText;
     request.link = link;
-    request.serial.device = sim.Pty();
+    request.serial.device = sim.PtyPath();
     request.serial.port = 1;
-    request.tcp.address = sim.Host();
-    request.tcp.port = sim.Port();
+    request.tcp.address = sim.TcpHost();
+    request.tcp.port = sim.TcpPort();
     return request;
 }
 
@@ -269,16 +135,18 @@ int main(int argc, char** argv)
             std::cerr << "bench-links: no signsim beside this program (" << simPath << ")\n";
             return 1;
         }
-        ScratchDir dir;
-        Sim sim(simPath, dir.Path() + "/sign");
+        const testsupport::TempDir dir("bench-links");
+        testsupport::SimProcess::Options options;
+        options.ptyLink = dir.File("sign");
+        const testsupport::SimProcess sim(options, simPath);
 
         if (show) {
             PrintingMonitor monitor;
             links::ReplyBuffer reply;
-            std::cout << "RS232 over the virtual sign's pty " << sim.Pty() << " (COM1, 57600):\n";
+            std::cout << "RS232 over the virtual sign's pty " << sim.PtyPath() << " (COM1, 57600):\n";
             const int serial = links::SendFrameText(NoneRequest(sim, links::Link::Rs232), reply, monitor);
-            std::cout << "result " << serial << "\n\nTCP/IP to the virtual sign at " << sim.Host() << ":"
-                      << sim.Port() << ":\n";
+            std::cout << "result " << serial << "\n\nTCP/IP to the virtual sign at " << sim.TcpHost() << ":"
+                      << sim.TcpPort() << ":\n";
             const int tcp = links::SendFrameText(NoneRequest(sim, links::Link::Tcpip), reply, monitor);
             std::cout << "result " << tcp << '\n';
             return serial > 0 && tcp > 0 ? 0 : 1;
@@ -290,8 +158,8 @@ int main(int argc, char** argv)
         const Figures tcp = Run(tcpNoPause, count);
         const Figures tcpPaused = Run(NoneRequest(sim, links::Link::Tcpip), pauseCount);
 
-        std::printf("NONE exchanges with signsim (pty %s, tcp %s:%u)\n", sim.Pty().c_str(),
-                    sim.Host().c_str(), static_cast<unsigned>(sim.Port()));
+        std::printf("NONE exchanges with signsim (pty %s, tcp %s:%u)\n", sim.PtyPath().c_str(),
+                    sim.TcpHost().c_str(), static_cast<unsigned>(sim.TcpPort()));
         std::printf("%-24s %6s %10s %14s %16s %9s\n", "link", "count", "per second", "wall ms each",
                     "our CPU us each", "failures");
         Print("RS232 (pty)", serial);

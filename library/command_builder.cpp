@@ -12,6 +12,7 @@
 #include "library/library_files.h"
 #include "library/param_value.h"
 #include "platform/profile_text.h"
+#include "platform/unique_fd.h"
 #include "protocol/frame_text.h"
 
 namespace signlink {
@@ -19,22 +20,6 @@ namespace {
 
 constexpr int kMaxParameters = 1024;
 constexpr int kMaxHead = 4;
-
-// Owns a descriptor and closes it.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The parameter that goes on over further frames: the last FILE of the command.
 struct FileChunks {
@@ -70,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> ReadChunk(const std::string& path, long
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     std::vector<std::uint8_t> bytes(count);
     std::size_t got = 0;

@@ -3,17 +3,10 @@
 #include <cstdio>
 
 #include "library/library_files.h"
+#include "protocol/hex_byte.h"
 
 namespace signlink {
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
@@ -36,7 +29,7 @@ std::optional<std::vector<std::uint8_t>> DataTextToBytes(std::string_view text, 
             ++at;
             continue;
         }
-        const int high = HexDigit(c);
+        const int high = protocol::HexDigitValue(c);
         if (high < 0) return std::nullopt;
         if (at + 1 >= text.size()) break;  // a lone digit at the very end
         const char next = text[at + 1];
@@ -45,7 +38,7 @@ std::optional<std::vector<std::uint8_t>> DataTextToBytes(std::string_view text, 
             at += 2;
             continue;
         }
-        const int low = HexDigit(next);
+        const int low = protocol::HexDigitValue(next);
         if (low < 0) return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(high * 16 + low));
         at += 2;

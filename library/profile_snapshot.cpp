@@ -4,18 +4,12 @@
 #include <unordered_set>
 
 #include "platform/profile.h"
+#include "platform/profile_text.h"
 
 namespace signlink {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using platform::TrimBlanks;
 
 std::string Lower(std::string_view text)
 {
@@ -29,7 +23,7 @@ std::string Lower(std::string_view text)
 
 std::optional<std::string> LibValue(std::string_view raw)
 {
-    std::string_view text = Trim(raw);
+    std::string_view text = TrimBlanks(raw);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     if (text == "@") return std::nullopt;
     return std::string(text);
@@ -37,7 +31,7 @@ std::optional<std::string> LibValue(std::string_view raw)
 
 std::optional<long long> DecimalValue(std::string_view text)
 {
-    text = Trim(text);
+    text = TrimBlanks(text);
     long long value = 0;
     if (text.empty()) return std::nullopt;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
@@ -48,7 +42,7 @@ std::optional<long long> DecimalValue(std::string_view text)
 std::string ProfileSnapshot::Index(std::string_view section, std::string_view key)
 {
     // Names in the file are read trimmed, so the names looked up are trimmed too.
-    return Lower(Trim(section)) + "\n" + Lower(Trim(key));
+    return Lower(TrimBlanks(section)) + "\n" + Lower(TrimBlanks(key));
 }
 
 ProfileSnapshot::ProfileSnapshot(std::string_view content)
@@ -62,18 +56,18 @@ ProfileSnapshot::ProfileSnapshot(std::string_view content)
         content = newline == std::string_view::npos ? std::string_view{} : content.substr(newline + 1);
         // A CR is a line end only before LF, as the settings writer reads lines.
         if (newline != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string_view text = Trim(line);
+        const std::string_view text = TrimBlanks(line);
         if (text.empty() || text.front() == ';' || text.front() == '#') continue;
         if (text.front() == '[') {
             const std::size_t close = text.find(']');
             if (close == std::string_view::npos) continue;
-            section = Lower(Trim(text.substr(1, close - 1)));
+            section = Lower(TrimBlanks(text.substr(1, close - 1)));
             active = seenSections.insert(section).second;
             continue;
         }
         const std::size_t equals = line.find('=');
         if (!active || equals == std::string_view::npos) continue;
-        values_.try_emplace(section + "\n" + Lower(Trim(line.substr(0, equals))),
+        values_.try_emplace(section + "\n" + Lower(TrimBlanks(line.substr(0, equals))),
                             std::string(line.substr(equals + 1)));
     }
 }

@@ -81,24 +81,9 @@ ReturnFileWriter::ReturnFileWriter(int fd, long long end, long long errorNoAt, l
 {
 }
 
-ReturnFileWriter::ReturnFileWriter(ReturnFileWriter&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      end_(other.end_),
-      errorNoAt_(other.errorNoAt_),
-      endFlagAt_(other.endFlagAt_),
-      sendingAt_(other.sendingAt_),
-      successAt_(other.successAt_)
-{
-}
-
-ReturnFileWriter::~ReturnFileWriter()
-{
-    if (fd_ >= 0) ::close(fd_);
-}
-
 bool ReturnFileWriter::Append(const std::string& text)
 {
-    if (!WriteAllAt(fd_, text.data(), text.size(), end_)) return false;
+    if (!WriteAllAt(fd_.Get(), text.data(), text.size(), end_)) return false;
     end_ += static_cast<long long>(text.size());
     return true;
 }
@@ -106,7 +91,7 @@ bool ReturnFileWriter::Append(const std::string& text)
 bool ReturnFileWriter::Overwrite(long long at, int value)
 {
     const std::string text = FixedWidthValue(value);
-    return WriteAllAt(fd_, text.data(), text.size(), at);
+    return WriteAllAt(fd_.Get(), text.data(), text.size(), at);
 }
 
 bool ReturnFileWriter::SetSending(int framePlusOne)

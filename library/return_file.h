@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace signlink {
 
 // Records a run in FrameReturn.dat so that another process can follow it: the start
@@ -19,11 +21,10 @@ public:
     // nullopt when the file cannot be written.
     static std::optional<ReturnFileWriter> Begin(const std::string& path, int frames);
 
-    ReturnFileWriter(ReturnFileWriter&& other) noexcept;
+    ReturnFileWriter(ReturnFileWriter&& other) noexcept = default;
     ReturnFileWriter& operator=(ReturnFileWriter&& other) = delete;
     ReturnFileWriter(const ReturnFileWriter&) = delete;
     ReturnFileWriter& operator=(const ReturnFileWriter&) = delete;
-    ~ReturnFileWriter();
 
     // Each returns false when the file could not be written.
     bool SetSending(int framePlusOne);
@@ -36,7 +37,7 @@ private:
     bool Append(const std::string& text);
     bool Overwrite(long long at, int value);
 
-    int fd_ = -1;
+    platform::UniqueFd fd_;
     long long end_ = 0;
     long long errorNoAt_ = -1;
     long long endFlagAt_ = -1;

@@ -11,31 +11,14 @@
 #include <memory>
 #include <utility>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kRandomChars = 6;  // the XXXXXX of mkostemp
 constexpr int kCreateAttempts = 5;
-
-// Owns a descriptor; closes it unless released.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&&) = delete;
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, std::string_view content)
 {
@@ -91,14 +74,14 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name)
 // A writer holds a lock on its temporary file until the rename is done, and the lock
 // goes with the writer: a temporary file nobody holds was left by a killed writer.
 // The caller gets the file locked, so it can remove it without a race.
-Fd LockIfStale(const std::string& path)
+UniqueFd LockIfStale(const std::string& path)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.Get() < 0) return Fd();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0) return UniqueFd();
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return Fd();
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return Fd();
-    if (!StillNamed(fd.Get(), path)) return Fd();
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return UniqueFd();
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return UniqueFd();
+    if (!StillNamed(fd.Get(), path)) return UniqueFd();
     return fd;
 }
 
@@ -115,31 +98,31 @@ void ForEachStale(const std::string& target, Visit visit)
     while (const dirent* entry = ::readdir(folder.get())) {
         if (!IsTemporaryOf(entry->d_name, place.name)) continue;
         const std::string path = place.folder + "/" + entry->d_name;
-        const Fd held = LockIfStale(path);
+        const UniqueFd held = LockIfStale(path);
         if (held.Get() >= 0) visit(path);
     }
 }
 
 void FlushFolder(const std::string& target)
 {
-    const Fd folder(::open(Split(target).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd folder(::open(Split(target).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0) ::fsync(folder.Get());
 }
 
 // A new temporary file beside target, locked; its path goes to `temporary`.
-Fd CreateTemporary(const std::string& target, std::string& temporary)
+UniqueFd CreateTemporary(const std::string& target, std::string& temporary)
 {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         std::string pattern = target + std::string(kTemporaryMark) + std::string(kRandomChars, 'X');
-        Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
-        if (fd.Get() < 0) return Fd();
+        UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+        if (fd.Get() < 0) return UniqueFd();
         // Another writer's clean-up may have taken it in the moment before the lock.
         if (::flock(fd.Get(), LOCK_EX) == 0 && StillNamed(fd.Get(), pattern)) {
             temporary = std::move(pattern);
             return fd;
         }
     }
-    return Fd();
+    return UniqueFd();
 }
 
 }  // namespace
@@ -153,7 +136,7 @@ std::vector<std::string> StaleTemporaries(const std::string& path)
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) return std::nullopt;
     std::string content;
     char buffer[16384];
@@ -175,7 +158,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
     ForEachStale(target, [](const std::string& stale) { ::unlink(stale.c_str()); });
 
     std::string temporary;
-    Fd fd = CreateTemporary(target, temporary);
+    UniqueFd fd = CreateTemporary(target, temporary);
     if (fd.Get() < 0) return false;
 
     // Keep the old file's permissions; a new file gets the usual ones under the umask.

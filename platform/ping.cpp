@@ -13,26 +13,12 @@
 #include <random>
 
 #include "platform/deadline.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kPayloadSize = 32;
-
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    ~Socket()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int Fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::uint16_t InternetChecksum(const std::uint8_t* data, std::size_t size)
 {
@@ -91,7 +77,7 @@ PingOutcome Ping(const std::string& host, int timeoutMs)
         }
         raw = true;
     }
-    const Socket socket(fd);
+    const UniqueFd socket(fd);
 
     std::random_device random;
     const auto identifier = static_cast<std::uint16_t>(random());

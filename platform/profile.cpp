@@ -18,15 +18,6 @@ namespace platform {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 template <typename Int>
 std::optional<Int> ParseWhole(std::string_view text, int base)
 {
@@ -102,23 +93,6 @@ std::string Profile::ReadText(std::string_view section, std::string_view key, st
 long long Profile::ReadInt(std::string_view section, std::string_view key, long long fallback) const
 {
     return BenchInt(ReadRaw(section, key), fallback);
-}
-
-std::optional<std::string> Profile::ReadLibText(std::string_view section, std::string_view key) const
-{
-    auto raw = ReadRaw(section, key);
-    if (!raw) return std::nullopt;
-    std::string_view text = TrimBlanks(*raw);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-    if (text == "@") return std::nullopt;
-    return std::string(text);
-}
-
-long long Profile::ReadLibInt(std::string_view section, std::string_view key, long long fallback) const
-{
-    auto text = ReadLibText(section, key);
-    if (!text) return fallback;
-    return ParseWhole<long long>(TrimBlanks(*text), 10).value_or(fallback);
 }
 
 bool Profile::Write(std::string_view section, std::string_view key, std::string_view value)

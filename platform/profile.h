@@ -30,11 +30,6 @@ public:
     std::string ReadText(std::string_view section, std::string_view key, std::string_view fallback) const;
     long long ReadInt(std::string_view section, std::string_view key, long long fallback) const;
 
-    // The library's flavour: values trimmed of blanks and of one pair of enclosing
-    // double quotes; "@" counts as absent; integers decimal, else the default.
-    std::optional<std::string> ReadLibText(std::string_view section, std::string_view key) const;
-    long long ReadLibInt(std::string_view section, std::string_view key, long long fallback) const;
-
     // Replaces the key's value where it stands, or appends it at the end of its
     // section (creating the section at the end of the file, and the file). False
     // when the file could not be written; the old file is then left as it was.

@@ -6,17 +6,17 @@ namespace platform {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text)
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text)
 {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
 }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -50,20 +50,20 @@ ProfileText::Line ProfileText::Classify(std::string body, std::string end)
     Line line;
     line.body = std::move(body);
     line.end = std::move(end);
-    std::string_view text = Trimmed(line.body);
+    std::string_view text = TrimBlanks(line.body);
     if (text.empty() || text.front() == ';' || text.front() == '#') return line;
     if (text.front() == '[') {
         std::size_t close = text.find(']');
         if (close != std::string_view::npos) {
             line.kind = Kind::Section;
-            line.name = std::string(Trimmed(text.substr(1, close - 1)));
+            line.name = std::string(TrimBlanks(text.substr(1, close - 1)));
         }
         return line;
     }
     std::size_t equals = line.body.find('=');
     if (equals != std::string::npos) {
         line.kind = Kind::Key;
-        line.name = std::string(Trimmed(std::string_view(line.body).substr(0, equals)));
+        line.name = std::string(TrimBlanks(std::string_view(line.body).substr(0, equals)));
         line.valueAt = equals + 1;
     }
     return line;
@@ -72,7 +72,7 @@ ProfileText::Line ProfileText::Classify(std::string body, std::string end)
 std::optional<ProfileText::Span> ProfileText::FirstSection(std::string_view section) const
 {
     // Names in the file are read trimmed; a name asked for with blanks around it is the same name.
-    section = Trimmed(section);
+    section = TrimBlanks(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].kind != Kind::Section || !SameName(lines_[i].name, section)) continue;
         std::size_t end = i + 1;
@@ -84,7 +84,7 @@ std::optional<ProfileText::Span> ProfileText::FirstSection(std::string_view sect
 
 std::optional<std::size_t> ProfileText::KeyIn(Span span, std::string_view key) const
 {
-    key = Trimmed(key);
+    key = TrimBlanks(key);
     for (std::size_t i = span.header + 1; i < span.end; ++i)
         if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, key)) return i;
     return std::nullopt;
@@ -131,12 +131,12 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
             if (lines_[i].kind == Kind::Key) after = i;
         EndLine(lines_[after], end);
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after + 1),
-                      Classify(std::string(Trimmed(key)) + "=" + std::string(value), end));
+                      Classify(std::string(TrimBlanks(key)) + "=" + std::string(value), end));
         return;
     }
     if (!lines_.empty()) EndLine(lines_.back(), end);
-    lines_.push_back(Classify("[" + std::string(Trimmed(section)) + "]", end));
-    lines_.push_back(Classify(std::string(Trimmed(key)) + "=" + std::string(value), end));
+    lines_.push_back(Classify("[" + std::string(TrimBlanks(section)) + "]", end));
+    lines_.push_back(Classify(std::string(TrimBlanks(key)) + "=" + std::string(value), end));
 }
 
 bool ProfileText::EraseSection(std::string_view section)

@@ -50,4 +50,7 @@ private:
 // ASCII comparison without regard to case, as section and key names are matched.
 bool SameName(std::string_view a, std::string_view b);
 
+// The text without the blanks (spaces and tabs) at either end, as names and values are read.
+std::string_view TrimBlanks(std::string_view text);
+
 }  // namespace platform

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "platform/deadline.h"
 
@@ -72,66 +71,49 @@ std::optional<SerialPort> SerialPort::Open(const std::string& device, int baudRa
     if (!speed || device.empty()) return std::nullopt;
     // Non-blocking stays on: every wait is a poll with its own limit.
     SerialPort port(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (port.fd_ < 0 || !Configure(port.fd_, *speed)) return std::nullopt;
+    if (!port.fd_.Valid() || !Configure(port.fd_.Get(), *speed)) return std::nullopt;
     port.rate_ = baudRate;
     return port;
 }
 
-SerialPort::SerialPort(SerialPort&& other) noexcept : fd_(std::exchange(other.fd_, -1)), rate_(other.rate_) {}
-
-SerialPort& SerialPort::operator=(SerialPort&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        rate_ = other.rate_;
-    }
-    return *this;
-}
-
-SerialPort::~SerialPort()
-{
-    if (fd_ >= 0) ::close(fd_);
-}
-
 bool SerialPort::Write(std::span<const std::uint8_t> bytes)
 {
-    if (fd_ < 0) return false;
+    if (!fd_.Valid()) return false;
     // Ten bits a byte at the line's rate, twice over, plus a second: a port that takes
     // longer is stuck, and the caller hears of it instead of hanging.
     const long long budgetMs = 1000 + 2 * 10 * 1000LL * static_cast<long long>(bytes.size()) / rate_;
     Deadline deadline(static_cast<int>(std::min<long long>(budgetMs, 600000)));
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        ssize_t n = ::write(fd_.Get(), bytes.data(), bytes.size());
         if (n > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        if (PollFor(fd_, POLLOUT, deadline) != PollResult::Ready) return false;
+        if (PollFor(fd_.Get(), POLLOUT, deadline) != PollResult::Ready) return false;
     }
     return true;
 }
 
 std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
 {
-    if (fd_ < 0) return std::nullopt;
+    if (!fd_.Valid()) return std::nullopt;
     Deadline deadline(timeoutMs);
     for (;;) {
         std::uint8_t byte = 0;
-        ssize_t n = ::read(fd_, &byte, 1);
+        ssize_t n = ::read(fd_.Get(), &byte, 1);
         if (n == 1) return byte;
         if (n == 0) return std::nullopt;  // non-blocking, so 0 is a hang-up, not "nothing yet"
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return std::nullopt;
-        if (PollFor(fd_, POLLIN, deadline) != PollResult::Ready) return std::nullopt;
+        if (PollFor(fd_.Get(), POLLIN, deadline) != PollResult::Ready) return std::nullopt;
     }
 }
 
 void SerialPort::Flush()
 {
-    if (fd_ >= 0) ::tcflush(fd_, TCIOFLUSH);
+    if (fd_.Valid()) ::tcflush(fd_.Get(), TCIOFLUSH);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 // One open serial device (a real port or a pseudo-terminal) in raw 8N1 mode.
@@ -13,12 +15,6 @@ class SerialPort {
 public:
     // Opens and configures the device; nullopt when it cannot be opened.
     static std::optional<SerialPort> Open(const std::string& device, int baudRate);
-
-    SerialPort(SerialPort&& other) noexcept;
-    SerialPort& operator=(SerialPort&& other) noexcept;
-    SerialPort(const SerialPort&) = delete;
-    SerialPort& operator=(const SerialPort&) = delete;
-    ~SerialPort();
 
     // Writes all bytes; false on an error.
     bool Write(std::span<const std::uint8_t> bytes);
@@ -29,7 +25,7 @@ public:
 
 private:
     explicit SerialPort(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    UniqueFd fd_;
     int rate_ = 9600;  // bits per second, to size the write limit
 };
 

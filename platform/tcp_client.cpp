@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/deadline.h"
 
@@ -29,38 +28,20 @@ std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uin
 
     Deadline deadline(timeoutMs);
     TcpClient client(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (client.fd_ < 0) return std::nullopt;
+    if (!client.fd_.Valid()) return std::nullopt;
     int one = 1;
-    ::setsockopt(client.fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // frames are small and waited for
+    // Frames are small and waited for.
+    ::setsockopt(client.fd_.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
-    if (::connect(client.fd_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return client;
+    if (::connect(client.fd_.Get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
+        return client;
     if (errno != EINPROGRESS && errno != EINTR) return std::nullopt;
-    if (PollFor(client.fd_, POLLOUT, deadline) != PollResult::Ready) return std::nullopt;
+    if (PollFor(client.fd_.Get(), POLLOUT, deadline) != PollResult::Ready) return std::nullopt;
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(client.fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+    if (::getsockopt(client.fd_.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
         return std::nullopt;
     return client;
-}
-
-TcpClient::TcpClient(TcpClient&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), shut_(std::exchange(other.shut_, false))
-{
-}
-
-TcpClient& TcpClient::operator=(TcpClient&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        shut_ = std::exchange(other.shut_, false);
-    }
-    return *this;
-}
-
-TcpClient::~TcpClient()
-{
-    if (fd_ >= 0) ::close(fd_);
 }
 
 std::size_t TcpClient::Write(std::span<const std::uint8_t> bytes, int timeoutMs)
@@ -69,14 +50,14 @@ std::size_t TcpClient::Write(std::span<const std::uint8_t> bytes, int timeoutMs)
     Deadline deadline(timeoutMs);
     std::size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t n = ::send(fd_, bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
+        ssize_t n = ::send(fd_.Get(), bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
         if (n > 0) {
             written += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
-        if (PollFor(fd_, POLLOUT, deadline) != PollResult::Ready) break;
+        if (PollFor(fd_.Get(), POLLOUT, deadline) != PollResult::Ready) break;
     }
     return written;
 }
@@ -84,7 +65,7 @@ std::size_t TcpClient::Write(std::span<const std::uint8_t> bytes, int timeoutMs)
 bool TcpClient::WaitReadable(int timeoutMs)
 {
     if (!IsOpen()) return false;
-    return PollFor(fd_, POLLIN, Deadline(timeoutMs)) == PollResult::Ready;
+    return PollFor(fd_.Get(), POLLIN, Deadline(timeoutMs)) == PollResult::Ready;
 }
 
 std::optional<std::uint8_t> TcpClient::ReadByte(int timeoutMs)
@@ -99,18 +80,18 @@ std::size_t TcpClient::Read(std::span<std::uint8_t> buffer, int timeoutMs)
     if (!IsOpen() || buffer.empty()) return 0;
     Deadline deadline(timeoutMs);
     for (;;) {
-        ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
+        ssize_t n = ::recv(fd_.Get(), buffer.data(), buffer.size(), 0);
         if (n > 0) return static_cast<std::size_t>(n);
         if (n == 0) return 0;  // the peer closed
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
-        if (PollFor(fd_, POLLIN, deadline) != PollResult::Ready) return 0;
+        if (PollFor(fd_.Get(), POLLIN, deadline) != PollResult::Ready) return 0;
     }
 }
 
 void TcpClient::Shutdown()
 {
-    if (fd_ >= 0 && !shut_) ::shutdown(fd_, SHUT_RDWR);
+    if (fd_.Valid() && !shut_) ::shutdown(fd_.Get(), SHUT_RDWR);
     shut_ = true;
 }
 

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 // One TCP connection over IPv4. Every blocking step takes a deadline in
@@ -14,12 +16,6 @@ public:
     // Connects to a dotted IPv4 address; nullopt when the address is malformed, the
     // connection is refused or it is not made within timeoutMs.
     static std::optional<TcpClient> Connect(const std::string& address, std::uint16_t port, int timeoutMs);
-
-    TcpClient(TcpClient&& other) noexcept;
-    TcpClient& operator=(TcpClient&& other) noexcept;
-    TcpClient(const TcpClient&) = delete;
-    TcpClient& operator=(const TcpClient&) = delete;
-    ~TcpClient();
 
     // Writes as much as possible before the deadline; returns the number written.
     std::size_t Write(std::span<const std::uint8_t> bytes, int timeoutMs);
@@ -31,11 +27,11 @@ public:
     std::size_t Read(std::span<std::uint8_t> buffer, int timeoutMs);
     // Shuts both directions down: every later operation fails at once.
     void Shutdown();
-    bool IsOpen() const { return fd_ >= 0 && !shut_; }
+    bool IsOpen() const { return fd_.Valid() && !shut_; }
 
 private:
     explicit TcpClient(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    UniqueFd fd_;
     bool shut_ = false;
 };
 

@@ -17,4 +17,7 @@ HexByteText HexByte(std::uint8_t value, bool raw);
 // Two upper-case hex digits and a space, never escaped.
 std::string HexPair(std::uint8_t value);
 
+// The value of one hex digit in either case; -1 for any other character.
+int HexDigitValue(char c);
+
 }  // namespace protocol

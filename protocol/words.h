@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace protocol {
@@ -16,6 +18,12 @@ inline void PushWord(std::vector<std::uint8_t>& data, unsigned long long value)
 {
     data.push_back(HighByte(value));
     data.push_back(LowByte(value));
+}
+
+// The word whose high byte stands at `at`.
+inline std::uint16_t WordAt(std::span<const std::uint8_t> data, std::size_t at)
+{
+    return static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
 }
 
 }  // namespace protocol

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "protocol/words.h"
+
 namespace sim {
 namespace {
 
 constexpr std::size_t kInstHeader = 33;
 constexpr std::size_t kAliasBytes = 16;
-
-std::uint16_t Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
 
 Reply Status(std::uint8_t status) { return Reply{{status}}; }
 
@@ -48,9 +45,9 @@ Reply ContentFamily::Inst(const std::vector<std::uint8_t>& data)
 {
     if (data.size() < kInstHeader) return Status(kStatusRejected);
     const std::uint8_t type = data[0];
-    const std::uint16_t fileId = Word(data, 1);
+    const std::uint16_t fileId = protocol::WordAt(data, 1);
     const std::size_t m = data[13];
-    const std::size_t total = Word(data, 31);
+    const std::size_t total = protocol::WordAt(data, 31);
     if (type > 2 || fileId >= kFileIds || m > kAliasBytes || total < m || data.size() != kInstHeader + total)
         return Status(kStatusRejected);
     const std::string alias(data.begin() + kInstHeader, data.begin() + static_cast<long>(kInstHeader + m));
@@ -94,7 +91,7 @@ Reply ContentFamily::Alas(const std::vector<std::uint8_t>& data)
     if (query != 0x00 && query != 0x10) return Status(kStatusRejected);
     std::map<std::uint16_t, Program>::const_iterator next;
     if (data[1] == 0x55) {
-        next = programs_.lower_bound(Word(data, 2));  // the first at or after the start id
+        next = programs_.lower_bound(protocol::WordAt(data, 2));  // the first at or after the start id
     } else if (data[1] == 0x00) {
         next = (query == 0x00 || !lastListed_) ? programs_.begin() : programs_.upper_bound(*lastListed_);
     } else {
@@ -109,9 +106,9 @@ Reply ContentFamily::Getx(const std::vector<std::uint8_t>& data)
 {
     if (data.size() != 6 || data[0] == 0) return Status(kStatusRejected);
     const int scale = data[0];
-    const int end = std::min<int>(Word(data, 4), kFileIds);
+    const int end = std::min<int>(protocol::WordAt(data, 4), kFileIds);
     // The first id from the start with `scale` free ids in a row before the end.
-    for (int id = Word(data, 2); id + scale <= end; ++id) {
+    for (int id = protocol::WordAt(data, 2); id + scale <= end; ++id) {
         const auto taken = programs_.lower_bound(static_cast<std::uint16_t>(id));
         if (taken == programs_.end() || taken->first >= id + scale)
             return Reply{{0x00, 0x00, static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id)}};
@@ -123,7 +120,7 @@ Reply ContentFamily::Getx(const std::vector<std::uint8_t>& data)
 Reply ContentFamily::Delp(const std::vector<std::uint8_t>& data)
 {
     if (data.size() != 4 || data[0] != 0 || data[1] != 0) return Status(kStatusRejected);
-    const std::uint16_t fileId = Word(data, 2);
+    const std::uint16_t fileId = protocol::WordAt(data, 2);
     if (!programs_.count(fileId)) return Status(kStatusNotFound);
     Reply record = AliasRecord(fileId);
     programs_.erase(fileId);
@@ -139,14 +136,14 @@ Reply ContentFamily::Pram(const std::vector<std::uint8_t>& data)
             ramTable_.reset();
             return Status(0x00);
         case 0x01: {
-            const Selection range{false, Word(data, 3), Word(data, 5), data[7]};
+            const Selection range{false, protocol::WordAt(data, 3), protocol::WordAt(data, 5), data[7]};
             if (range.last >= kFileIds || range.first > range.last || range.group < 'A' || range.group > 'Z')
                 return Status(kStatusRejected);
             ramTable_ = range;
             return Status(0x00);
         }
         case 0x10: {
-            const Selection numbers{true, Word(data, 3), Word(data, 5), 0};
+            const Selection numbers{true, protocol::WordAt(data, 3), protocol::WordAt(data, 5), 0};
             if (numbers.first < 1 || numbers.first > 9 || numbers.last < 1 || numbers.last > 9)
                 return Status(kStatusRejected);
             ramTable_ = numbers;
@@ -159,12 +156,12 @@ Reply ContentFamily::Pram(const std::vector<std::uint8_t>& data)
 
 Reply ContentFamily::Play(const std::vector<std::uint8_t>& data)
 {
-    if (data.size() != 10 || Word(data, 2) != 6 || data[5] != 1) return Status(kStatusRejected);
+    if (data.size() != 10 || protocol::WordAt(data, 2) != 6 || data[5] != 1) return Status(kStatusRejected);
     if (data[0] == 0x50) {
         flashTable_.reset();
         return Status(0x00);
     }
-    const Selection range{false, Word(data, 6), Word(data, 8), data[4]};
+    const Selection range{false, protocol::WordAt(data, 6), protocol::WordAt(data, 8), data[4]};
     if (data[0] != 0x5A || range.last >= kFileIds || range.first > range.last || range.group < 'A' ||
         range.group > 'Z')
         return Status(kStatusRejected);
@@ -223,7 +220,7 @@ Reply ContentFamily::Mred(const std::vector<std::uint8_t>& data)
     if (data.size() != 6) return Status(kStatusRejected);
     const std::uint8_t memory = data[0];
     const std::uint32_t address = static_cast<std::uint32_t>(data[1] << 16 | data[2] << 8 | data[3]);
-    const std::size_t count = Word(data, 4);
+    const std::size_t count = protocol::WordAt(data, 4);
     if (count > kMaxRead) return Status(kStatusRejected);
     std::vector<std::uint8_t> bytes;
     if (memory == 0x00) {

@@ -1,16 +1,13 @@
 #include "sim/event_family.h"
 
+#include "protocol/words.h"
+
 namespace sim {
 namespace {
 
 // The payload length each sub-command takes; 06 is the header plus its text.
 constexpr std::size_t kHeaderBytes = 20;
 constexpr std::uint16_t kInitialStatus = 0x0400;  // "01" with 04 00: no start program
-
-std::uint16_t WordHighFirst(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
 
 }  // namespace
 
@@ -38,7 +35,7 @@ std::optional<Reply> EventFamily::Handle(const Request& request)
             return Ack();
         case 0x01: {
             if (m != 2) return Ack(kStatusRejected);
-            const std::uint16_t value = WordHighFirst(payload, 0);
+            const std::uint16_t value = protocol::WordAt(payload, 0);
             if (value != kInitialStatus && value > 1023) return Ack(kStatusRejected);
             eventMode_ = true;
             windows_ = {};
@@ -102,12 +99,12 @@ Reply EventFamily::Header(std::uint8_t sub, const std::vector<std::uint8_t>& pay
     window.area = AreaAt(payload, 1);
     window.options.assign(payload.begin() + 7, payload.begin() + 16);
     if (sub == 0x06) {
-        window.asciiFont = WordHighFirst(payload, 16);
-        window.asianFont = WordHighFirst(payload, 18);
+        window.asciiFont = protocol::WordAt(payload, 16);
+        window.asianFont = protocol::WordAt(payload, 18);
         window.text = text;
         window.linkedFileId.reset();
     } else {
-        window.linkedFileId = WordHighFirst(payload, 16);
+        window.linkedFileId = protocol::WordAt(payload, 16);
         window.text.clear();
     }
     return Ack();

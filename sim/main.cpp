@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "sim/command_line.h"
 #include "sim/families.h"
 #include "sim/pty_link.h"
@@ -14,7 +15,6 @@
 #include "sim/sign.h"
 #include "sim/sim_log.h"
 #include "sim/tcp_listener.h"
-#include "sim/unique_fd.h"
 
 int main(int argc, char** argv)
 {
@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    const sim::UniqueFd stopFd(signalfd(-1, &stopSignals, SFD_CLOEXEC));
+    const platform::UniqueFd stopFd(signalfd(-1, &stopSignals, SFD_CLOEXEC));
     if (!stopFd.Valid()) {
         std::perror("signsim: signalfd");
         return 1;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "protocol/words.h"
 #include "sim/image_decode.h"
 #include "sim/png_file.h"
 
@@ -17,11 +18,6 @@ constexpr std::size_t kHeaderData = 44;
 constexpr std::size_t kPageBytes = 248;
 constexpr std::size_t kAliasAt = 11;
 constexpr std::size_t kAliasBytes = 16;
-
-std::uint16_t Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -69,9 +65,9 @@ std::optional<Reply> OgifFamily::Handle(const Request& request)
     if (request.command != "OGIF") return std::nullopt;
     const std::vector<std::uint8_t>& data = request.data;
     if (data.size() < kPageFields) return Reply{{kStatusRejected}};
-    const std::uint16_t programId = Word(data, 0);
-    const std::uint16_t page = Word(data, 2);
-    const std::uint16_t pages = Word(data, 4);
+    const std::uint16_t programId = protocol::WordAt(data, 0);
+    const std::uint16_t page = protocol::WordAt(data, 2);
+    const std::uint16_t pages = protocol::WordAt(data, 4);
     const std::uint8_t fileType = data[6];
 
     if (page == kHeaderPage) {

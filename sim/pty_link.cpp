@@ -30,7 +30,7 @@ bool MakeRaw(int fd)
 
 std::optional<PtyLink> PtyLink::Create(const std::string& linkPath, std::string& error)
 {
-    UniqueFd master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    platform::UniqueFd master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!master.Valid()) {
         error = Describe("posix_openpt");
         return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<PtyLink> PtyLink::Create(const std::string& linkPath, std::string&
     const std::string slavePath = name;
     {
         // Raw mode is a property of the terminal, so it outlives this short open.
-        UniqueFd slave(open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        platform::UniqueFd slave(open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
         if (!slave.Valid() || !MakeRaw(slave.Get())) {
             error = Describe("cannot set " + slavePath + " to raw mode");
             return std::nullopt;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace sim {
 
@@ -29,9 +29,9 @@ public:
     const std::string& LinkPath() const { return linkPath_; }
 
 private:
-    PtyLink(UniqueFd master, std::string slavePath, std::string linkPath)
+    PtyLink(platform::UniqueFd master, std::string slavePath, std::string linkPath)
         : master_(std::move(master)), slavePath_(std::move(slavePath)), linkPath_(std::move(linkPath)) {}
-    UniqueFd master_;
+    platform::UniqueFd master_;
     std::string slavePath_;
     std::string linkPath_;  // empty once moved from
 };

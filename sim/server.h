@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "sim/fault.h"
 #include "sim/frame_reader.h"
 #include "sim/line_pace.h"
@@ -14,7 +15,6 @@
 #include "sim/sign.h"
 #include "sim/sim_log.h"
 #include "sim/tcp_listener.h"
-#include "sim/unique_fd.h"
 
 namespace sim {
 
@@ -66,7 +66,7 @@ private:
         LinePace line;
     };
     struct Client {
-        UniqueFd fd;
+        platform::UniqueFd fd;
         Source source;
         bool peerDone = false;  // the client closed its side; finish writing, then close
         bool dead = false;

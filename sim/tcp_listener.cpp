@@ -18,7 +18,7 @@ std::optional<TcpListener> TcpListener::Listen(const std::string& host, std::uin
         error = "not an IPv4 address: " + host;
         return std::nullopt;
     }
-    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    platform::UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) {
         error = std::string("socket: ") + std::strerror(errno);
         return std::nullopt;

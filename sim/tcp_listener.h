@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace sim {
 
@@ -20,9 +20,9 @@ public:
     std::uint16_t Port() const { return port_; }
 
 private:
-    TcpListener(UniqueFd fd, std::string host, std::uint16_t port)
+    TcpListener(platform::UniqueFd fd, std::string host, std::uint16_t port)
         : fd_(std::move(fd)), host_(std::move(host)), port_(port) {}
-    UniqueFd fd_;
+    platform::UniqueFd fd_;
     std::string host_;
     std::uint16_t port_ = 0;
 };

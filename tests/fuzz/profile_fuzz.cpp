@@ -95,10 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             before.push_back(raw);
             // The bench's flavour: the text as written.
             FUZZ_CHECK(profile.ReadText(section, key, "\x01") == raw.value_or("\x01"));
-            // The library's flavour, read per key and read all at once, agree.
-            FUZZ_CHECK(profile.ReadLibText(section, key) == snapshot.Text(section, key));
-            const auto number = snapshot.Int(section, key);
-            FUZZ_CHECK(profile.ReadLibInt(section, key, -7) == number.value_or(-7));
+            // The library's rules on the value the bench's reader finds, and the library's
+            // own reader of the whole file, agree.
+            FUZZ_CHECK((raw ? signlink::LibValue(*raw) : std::nullopt) == snapshot.Text(section, key));
         }
     }
 

@@ -12,7 +12,9 @@
 #include "library/result_codes.h"
 #include "library/return_file.h"
 #include "library/send_engine.h"
+#include "platform/profile.h"
 #include "tests/library/library_folder.h"
+#include "tests/support/profile_sample.h"
 #include "tests/support/temp_dir.h"
 
 namespace librarytest {
@@ -50,6 +52,54 @@ TEST(LibraryAddress, DottedTextUsesTheLowByteOfEachNumber)
 {
     EXPECT_EQ(signlink::DottedFromParts({300, 1, 2, 3}), "44.1.2.3");
     EXPECT_EQ(signlink::DottedFromParts({-1, 0, 256, 127}), "255.0.0.127");
+}
+
+TEST(LibraryProfile, ReadsValuesByTheLibrarysRules)
+{
+    const signlink::ProfileSnapshot snapshot(testsupport::kProfileSample);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* text;  // nullptr: absent
+        long long number;  // -1: absent or not a number
+    };
+    const Case cases[] = {
+        {"PORT", "baud", "9600", 9600},  // names without regard to case; first section wins
+        {"Port", "Hex", "0x1F", -1},     // decimal only
+        {"Port", "HexUpper", "0XfF", -1},
+        {"Port", "Negative", "-12", -12},
+        {"Port", "Word", "fast", -1},
+        {"Port", "Partly", "12ab", -1},
+        {"Port", "Spaced", "7", 7},
+        {"Port", "Empty", "", -1},
+        {"Argv", "Quoted", "192.168.1.250", -1},
+        {"Argv", "At", nullptr, -1},
+        {"Argv", "QuotedAt", nullptr, -1},
+        {"Argv", "Inner", "a \"b\" c", -1},
+        {"Argv", "Missing", nullptr, -1},
+        {"Nowhere", "Baud", nullptr, -1},
+        {"", "Orphan", nullptr, -1},  // keys before any section belong to none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        const auto text = snapshot.Text(c.section, c.key);
+        EXPECT_EQ(text.has_value(), c.text != nullptr);
+        if (text && c.text) {
+            EXPECT_EQ(*text, c.text);
+        }
+        EXPECT_EQ(snapshot.Int(c.section, c.key).value_or(-1), c.number);
+    }
+}
+
+TEST(LibraryProfile, ReadsWhatTheSettingsWriterWrote)
+{
+    testsupport::TempDir dir;
+    EXPECT_FALSE(signlink::ProfileSnapshot::Load(dir.File("absent.cfg")).Text("A", "B"));
+    platform::Profile profile(dir.File("setup.cfg"));
+    ASSERT_TRUE(profile.Write("Setup", "CommuPort", "TCP"));
+    ASSERT_TRUE(profile.Write("Argv", "COM", "3"));
+    ASSERT_TRUE(profile.Write("setup", "Extra", "1"));
+    EXPECT_EQ(signlink::ProfileSnapshot::Load(profile.Path()).Int("ARGV", "com").value_or(0), 3);
 }
 
 Bytes Framed(Bytes body)

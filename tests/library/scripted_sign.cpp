@@ -1,11 +1,12 @@
 #include "tests/library/scripted_sign.h"
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "tests/support/loopback.h"
 
 namespace librarytest {
 namespace {
@@ -24,51 +25,42 @@ bool WaitReadable(int fd, int stop)
 ScriptedTcpSign::ScriptedTcpSign(std::vector<std::vector<std::uint8_t>> replies)
     : replies_(std::move(replies))
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 1) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-        ::pipe(stopPipe_) != 0) {
-        if (listener_ >= 0) ::close(listener_);
-        throw std::runtime_error("cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
+    testsupport::LoopbackListener listener = testsupport::ListenOnLoopback(1);
+    int stopPipe[2];
+    if (!listener.fd.Valid() || ::pipe(stopPipe) != 0) throw std::runtime_error("cannot listen on 127.0.0.1");
+    listener_ = std::move(listener.fd);
+    port_ = listener.port;
+    stopRead_.Reset(stopPipe[0]);
+    stopWrite_.Reset(stopPipe[1]);
     thread_ = std::thread([this] { Serve(); });
 }
 
 ScriptedTcpSign::~ScriptedTcpSign()
 {
     const char stop = 1;
-    [[maybe_unused]] const auto written = ::write(stopPipe_[1], &stop, 1);
+    [[maybe_unused]] const auto written = ::write(stopWrite_.Get(), &stop, 1);
     thread_.join();
-    ::close(listener_);
-    ::close(stopPipe_[0]);
-    ::close(stopPipe_[1]);
 }
 
 void ScriptedTcpSign::Serve()
 {
-    if (!WaitReadable(listener_, stopPipe_[0])) return;
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) return;
+    if (!WaitReadable(listener_.Get(), stopRead_.Get())) return;
+    const platform::UniqueFd connection(::accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!connection.Valid()) return;
     std::vector<std::uint8_t> frame;
-    while (WaitReadable(connection, stopPipe_[0])) {
+    while (WaitReadable(connection.Get(), stopRead_.Get())) {
         std::uint8_t byte = 0;
-        if (::read(connection, &byte, 1) != 1) break;
+        if (::read(connection.Get(), &byte, 1) != 1) break;
         frame.push_back(byte);
         // Inside a wire frame 7E stands only in the markers: 7E 00 ends it.
         if (frame.size() < 4 || frame[frame.size() - 2] != 0x7E || byte != 0x00) continue;
         frame.clear();
         const std::size_t k = static_cast<std::size_t>(received_++);
         if (k < replies_.size() && !replies_[k].empty()) {
-            [[maybe_unused]] const auto sent = ::write(connection, replies_[k].data(), replies_[k].size());
+            [[maybe_unused]] const auto sent =
+                ::write(connection.Get(), replies_[k].data(), replies_[k].size());
         }
     }
-    ::close(connection);
 }
 
 }  // namespace librarytest

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace librarytest {
 
 // A sign on 127.0.0.1 that answers the frames of one connection with scripted raw
@@ -25,8 +27,9 @@ private:
     void Serve();
 
     std::vector<std::vector<std::uint8_t>> replies_;
-    int listener_ = -1;
-    int stopPipe_[2] = {-1, -1};
+    platform::UniqueFd listener_;
+    platform::UniqueFd stopRead_;
+    platform::UniqueFd stopWrite_;
     std::uint16_t port_ = 0;
     std::atomic<int> received_{0};
     std::thread thread_;

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +7,7 @@
 
 #include "tests/library/library_folder.h"
 #include "tests/library/scripted_sign.h"
+#include "tests/support/loopback.h"
 #include "tests/support/sim_process.h"
 
 namespace librarytest {
@@ -277,18 +275,8 @@ TEST(LibrarySend, AnUnwritableFrameReturnStopsTheRunBeforeSending)
 
 TEST(LibrarySendNetwork, AClosedLoopbackPortGivesMinus10)
 {
-    std::uint16_t port = 0;
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        socklen_t size = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-        ::close(fd);  // bound but never listening: connections are refused
-    }
+    const std::uint16_t port = testsupport::ClosedLoopbackPort();
+    ASSERT_NE(port, 0);
     LibraryFolder folder("", TcpSettings(port));
     folder.Open();
     folder.Write("FrameInput.dat", FrameInput({"4E 4F 4E 45 "}));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kSeparator(33, '-');
+using linkstest::kSeparator;
 
 TEST(ProbePorts, StopsAtTheFirstReplyOfMoreThanFourBytes)
 {

@@ -14,16 +14,7 @@
 
 namespace {
 
-using linkstest::Join;
-using linkstest::kNoneText;
-using linkstest::Letters;
-using linkstest::LettersText;
-using linkstest::NoneBytes;
-using linkstest::NoneReply;
-using linkstest::Unescaped;
-using linkstest::WithoutLast;
-
-const std::string kSeparator(33, '-');
+using namespace linkstest;
 
 TEST(BaudCode, MapsRatesToSpeedCodes)
 {

@@ -24,6 +24,9 @@ inline testsupport::SimProcess::Options SimOptions(std::vector<std::string> args
     return options;
 }
 
+// The monitor's separator line, spelled out.
+inline const std::string kSeparator(33, '-');
+
 // The NONE probe as the bench builds it (check FF FF), as text and as bytes.
 inline const std::string kNoneText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
 

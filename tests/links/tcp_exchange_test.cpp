@@ -1,10 +1,6 @@
 #include "bench/links/tcp_exchange.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <numeric>
@@ -14,19 +10,13 @@
 #include "bench/links/collecting_monitor.h"
 #include "protocol/frame_text.h"
 #include "tests/links/sim_replies.h"
+#include "tests/support/loopback.h"
 #include "tests/support/sim_process.h"
 
 namespace {
 
-using linkstest::Join;
-using linkstest::Letters;
-using linkstest::LettersText;
-using linkstest::NoneBytes;
-using linkstest::NoneReply;
-using linkstest::Unescaped;
-using linkstest::WithoutLast;
+using namespace linkstest;
 
-const std::string kSeparator(33, '-');
 const std::string kSendLines[] = {"[PORT]: Send 127.0.0.1 bytes:14",
                                   "[SEND]: 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 "};
 
@@ -43,21 +33,6 @@ links::TcpRequest RequestFor(const testsupport::SimProcess& sim)
 unsigned ByteSum(const std::vector<std::uint8_t>& bytes)
 {
     return std::accumulate(bytes.begin(), bytes.end(), 0u) & 0xFF;
-}
-
-// A loopback port nobody listens on: bound, noted, closed again.
-std::uint16_t ClosedLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-    if (fd >= 0) close(fd);
-    return ok ? ntohs(address.sin_port) : 0;
 }
 
 struct TcpCase {
@@ -186,7 +161,7 @@ TEST(TcpExchange, WithoutLogBothReceiveLinesStay)
 
 TEST(TcpExchange, UnreachableOrMalformedAddressIsAnError)
 {
-    const std::uint16_t closed = ClosedLoopbackPort();
+    const std::uint16_t closed = testsupport::ClosedLoopbackPort();
     ASSERT_NE(closed, 0);
     const std::pair<std::string, std::uint16_t> cases[] = {
         {"127.0.0.1", closed}, {"", 2015}, {"127.0.0.300", 2015}, {"localhost-ish", 2015}};

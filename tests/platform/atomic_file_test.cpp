@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/profile.h"
+#include "platform/unique_fd.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,14 +31,11 @@ class HeldTemporary {
 public:
     explicit HeldTemporary(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT, 0600))
     {
-        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+        EXPECT_EQ(::flock(fd_.Get(), LOCK_EX), 0);
     }
-    ~HeldTemporary() { ::close(fd_); }
-    HeldTemporary(const HeldTemporary&) = delete;
-    HeldTemporary& operator=(const HeldTemporary&) = delete;
 
 private:
-    int fd_;
+    platform::UniqueFd fd_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/support/profile_sample.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,65 +30,38 @@ protected:
     std::string path_ = dir_.File("setup.cfg");
 };
 
-const char* const kSample =
-    "Orphan=before any section\n"
-    "; a comment that must survive\n"
-    "[Port]\n"
-    "Baud=9600\n"
-    "Hex=0x1F\n"
-    "HexUpper=0XfF\n"
-    "Negative=-12\n"
-    "Word=fast\n"
-    "Partly=12ab\n"
-    "Spaced=  7  \n"
-    "Empty=\n"
-    "[Argv]\n"
-    "Quoted=  \"192.168.1.250\"  \n"
-    "At=@\n"
-    "QuotedAt=\"@\"\n"
-    "Inner=a \"b\" c\n"
-    "[port]\n"
-    "Baud=115200\n";
-
 struct ReadCase {
     const char* section;
     const char* key;
-    const char* text;     // bench flavour, nullptr: absent (the fallback "dflt")
-    long long number;     // bench flavour with fallback -1
-    const char* libText;  // library flavour, nullptr: absent
-    long long libNumber;  // library flavour with fallback -1
+    const char* text;  // nullptr: absent (the fallback "dflt")
+    long long number;  // with fallback -1
 };
 
-TEST_F(ProfileTest, ReadsBothFlavours)
+// The bench's flavour; the library reads the same file by its own rules (tests/library).
+TEST_F(ProfileTest, ReadsTheBenchsFlavour)
 {
-    Profile profile = WithText(kSample);
+    Profile profile = WithText(testsupport::kProfileSample);
     const ReadCase cases[] = {
-        {"PORT", "baud", "9600", 9600, "9600", 9600},  // names without regard to case; first section wins
-        {"Port", "Hex", "0x1F", 31, "0x1F", -1},       // hex only in the bench's flavour
-        {"Port", "HexUpper", "0XfF", 255, "0XfF", -1},
-        {"Port", "Negative", "-12", -12, "-12", -12},
-        {"Port", "Word", "fast", -1, "fast", -1},
-        {"Port", "Partly", "12ab", -1, "12ab", -1},
-        {"Port", "Spaced", "  7  ", 7, "7", 7},
-        {"Port", "Empty", "", -1, "", -1},
-        {"Argv", "Quoted", "  \"192.168.1.250\"  ", -1, "192.168.1.250", -1},
-        {"Argv", "At", "@", -1, nullptr, -1},
-        {"Argv", "QuotedAt", "\"@\"", -1, nullptr, -1},
-        {"Argv", "Inner", "a \"b\" c", -1, "a \"b\" c", -1},
-        {"Argv", "Missing", nullptr, -1, nullptr, -1},
-        {"Nowhere", "Baud", nullptr, -1, nullptr, -1},
-        {"", "Orphan", nullptr, -1, nullptr, -1},  // keys before any section belong to none
+        {"PORT", "baud", "9600", 9600},  // names without regard to case; first section wins
+        {"Port", "Hex", "0x1F", 31},     // hex only in the bench's flavour
+        {"Port", "HexUpper", "0XfF", 255},
+        {"Port", "Negative", "-12", -12},
+        {"Port", "Word", "fast", -1},
+        {"Port", "Partly", "12ab", -1},
+        {"Port", "Spaced", "  7  ", 7},
+        {"Port", "Empty", "", -1},
+        {"Argv", "Quoted", "  \"192.168.1.250\"  ", -1},
+        {"Argv", "At", "@", -1},
+        {"Argv", "QuotedAt", "\"@\"", -1},
+        {"Argv", "Inner", "a \"b\" c", -1},
+        {"Argv", "Missing", nullptr, -1},
+        {"Nowhere", "Baud", nullptr, -1},
+        {"", "Orphan", nullptr, -1},  // keys before any section belong to none
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         EXPECT_EQ(profile.ReadText(c.section, c.key, "dflt"), c.text ? c.text : "dflt");
         EXPECT_EQ(profile.ReadInt(c.section, c.key, -1), c.number);
-        auto lib = profile.ReadLibText(c.section, c.key);
-        EXPECT_EQ(lib.has_value(), c.libText != nullptr);
-        if (lib && c.libText) {
-            EXPECT_EQ(*lib, c.libText);
-        }
-        EXPECT_EQ(profile.ReadLibInt(c.section, c.key, -1), c.libNumber);
     }
 }
 
@@ -97,7 +71,6 @@ TEST_F(ProfileTest, MissingFileReadsDefaults)
     EXPECT_FALSE(profile.Exists());
     EXPECT_EQ(profile.ReadText("A", "B", "x"), "x");
     EXPECT_EQ(profile.ReadInt("A", "B", 5), 5);
-    EXPECT_FALSE(profile.ReadLibText("A", "B"));
 }
 
 TEST_F(ProfileTest, WriteReplacesInPlaceAndKeepsEverythingElse)
@@ -154,7 +127,7 @@ TEST_F(ProfileTest, WriteCreatesSectionAndFile)
     EXPECT_EQ(Text(), "[Setup]\nCommuPort=TCP\n[Argv]\nCOM=3\n");
     ASSERT_TRUE(profile.Write("setup", "Extra", "1"));
     EXPECT_EQ(Text(), "[Setup]\nCommuPort=TCP\nExtra=1\n[Argv]\nCOM=3\n");
-    EXPECT_EQ(profile.ReadLibInt("ARGV", "com", 0), 3);
+    EXPECT_EQ(profile.ReadInt("ARGV", "com", 0), 3);
 }
 
 TEST_F(ProfileTest, DuplicateSectionsUseTheFirst)

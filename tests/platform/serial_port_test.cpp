@@ -12,6 +12,7 @@
 
 #include "platform/profile.h"
 #include "platform/serial_port_map.h"
+#include "platform/unique_fd.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,51 +24,40 @@ class PtyPair {
 public:
     PtyPair()
     {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-        slavePath_ = ::ptsname(master_);
+        master_.Reset(::posix_openpt(O_RDWR | O_NOCTTY));
+        if (!master_.Valid() || ::grantpt(master_.Get()) != 0 || ::unlockpt(master_.Get()) != 0) return;
+        slavePath_ = ::ptsname(master_.Get());
         // Held open and raw from the start, so bytes the test sends are neither lost nor echoed.
-        holder_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
+        holder_.Reset(::open(slavePath_.c_str(), O_RDWR | O_NOCTTY));
         termios tio{};
-        ::tcgetattr(holder_, &tio);
+        ::tcgetattr(holder_.Get(), &tio);
         ::cfmakeraw(&tio);
-        ::tcsetattr(holder_, TCSANOW, &tio);
+        ::tcsetattr(holder_.Get(), TCSANOW, &tio);
     }
-    ~PtyPair()
-    {
-        CloseMaster();
-        if (holder_ >= 0) ::close(holder_);
-    }
-    PtyPair(const PtyPair&) = delete;
-    PtyPair& operator=(const PtyPair&) = delete;
 
     const std::string& SlavePath() const { return slavePath_; }
     void SignSends(const std::vector<std::uint8_t>& bytes)
     {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(::write(master_.Get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
     std::vector<std::uint8_t> SignReceives(std::size_t count)
     {
         std::vector<std::uint8_t> bytes;
         while (bytes.size() < count) {
-            pollfd entry{master_, POLLIN, 0};
+            pollfd entry{master_.Get(), POLLIN, 0};
             if (::poll(&entry, 1, 2000) <= 0) break;
             std::uint8_t buffer[256];
-            ssize_t n = ::read(master_, buffer, std::min(sizeof buffer, count - bytes.size()));
+            ssize_t n = ::read(master_.Get(), buffer, std::min(sizeof buffer, count - bytes.size()));
             if (n <= 0) break;
             bytes.insert(bytes.end(), buffer, buffer + n);
         }
         return bytes;
     }
-    void CloseMaster()
-    {
-        if (master_ >= 0) ::close(master_);
-        master_ = -1;
-    }
+    void CloseMaster() { master_.Reset(); }
 
 private:
-    int master_ = -1;
-    int holder_ = -1;
+    platform::UniqueFd master_;
+    platform::UniqueFd holder_;
     std::string slavePath_;
 };
 

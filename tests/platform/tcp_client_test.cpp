@@ -1,64 +1,34 @@
 #include "platform/tcp_client.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <vector>
 
+#include "platform/unique_fd.h"
+#include "tests/support/loopback.h"
+
 namespace {
 
 using platform::TcpClient;
 
-// A descriptor closed when the test ends.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-    void Reset()
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
 // A listening socket on 127.0.0.1 with a free port, standing in for a sign.
 class Listener {
 public:
-    Listener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(fd_.Get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(fd_.Get(), 4) != 0 ||
-            ::getsockname(fd_.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            fd_.Reset();
-        port_ = ntohs(address.sin_port);
-    }
-    std::uint16_t Port() const { return port_; }
-    int Accept() { return ::accept(fd_.Get(), nullptr, nullptr); }
-    void Close() { fd_.Reset(); }
+    std::uint16_t Port() const { return socket_.port; }
+    int Accept() { return ::accept(socket_.fd.Get(), nullptr, nullptr); }
+    void Close() { socket_.fd.Reset(); }
 
 private:
-    Fd fd_;
-    std::uint16_t port_ = 0;
+    testsupport::LoopbackListener socket_ = testsupport::ListenOnLoopback(4);
 };
 
 // A client connected to a peer socket that the test drives.
 struct Connected {
     Listener listener;
     std::optional<TcpClient> client = TcpClient::Connect("127.0.0.1", listener.Port(), 1000);
-    Fd peer{client ? listener.Accept() : -1};
+    platform::UniqueFd peer{client ? listener.Accept() : -1};
 
     void PeerSends(const std::vector<std::uint8_t>& bytes)
     {

@@ -1,37 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "tests/shell/window_fixture.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct BatchRun {
-    int status;
-    std::string output;
-};
-
-BatchRun RunBatch(const std::string& home, const std::string& script)
-{
-    const std::string command =
-        std::string(SIGN_BIN_DIR) + "/signbench --home '" + home + "' --batch '" + script + "' 2>/dev/null";
-    BatchRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 TEST(Batch, RunsAScriptEndToEndAgainstTheVirtualSign)
 {
@@ -59,20 +34,20 @@ TEST(Batch, RunsAScriptEndToEndAgainstTheVirtualSign)
                                "show Label23\n"
                                "click Label31\n"
                                "show LabelCommuMonitor\n");
-    const BatchRun run = RunBatch(home.Path(), home.File("script.txt"));
-    EXPECT_EQ(run.status, 0) << run.output;
-    const auto has = [&](const std::string& line) { return run.output.find(line + "\n") != std::string::npos; };
-    EXPECT_TRUE(has("PanelTcpip.visible=1")) << run.output;
-    EXPECT_TRUE(has("[PORT]: Send " + sign.TcpHost() + " bytes:14")) << run.output;
-    EXPECT_TRUE(has("[VIEW] ")) << run.output;
-    EXPECT_TRUE(has("Edit5=second")) << run.output;
-    EXPECT_TRUE(has("GroupBoxPgmEdit=two")) << run.output;
-    EXPECT_TRUE(has("[BOX] Delete ?")) << run.output;
-    EXPECT_TRUE(has("ListBoxPgm=two")) << run.output;
-    EXPECT_TRUE(has("ListBoxPgm=one")) << run.output;
-    EXPECT_TRUE(has("CBComBaud1=57600")) << run.output;
-    EXPECT_TRUE(has("Label23=1")) << run.output;
-    EXPECT_TRUE(has("LabelCommuMonitor=通讯窗口")) << run.output;
+    const testsupport::ProgramRun run = RunBatch(home.Path(), home.File("script.txt"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto has = [&](const std::string& line) { return run.out.find(line + "\n") != std::string::npos; };
+    EXPECT_TRUE(has("PanelTcpip.visible=1")) << run.out;
+    EXPECT_TRUE(has("[PORT]: Send " + sign.TcpHost() + " bytes:14")) << run.out;
+    EXPECT_TRUE(has("[VIEW] ")) << run.out;
+    EXPECT_TRUE(has("Edit5=second")) << run.out;
+    EXPECT_TRUE(has("GroupBoxPgmEdit=two")) << run.out;
+    EXPECT_TRUE(has("[BOX] Delete ?")) << run.out;
+    EXPECT_TRUE(has("ListBoxPgm=two")) << run.out;
+    EXPECT_TRUE(has("ListBoxPgm=one")) << run.out;
+    EXPECT_TRUE(has("CBComBaud1=57600")) << run.out;
+    EXPECT_TRUE(has("Label23=1")) << run.out;
+    EXPECT_TRUE(has("LabelCommuMonitor=通讯窗口")) << run.out;
     EXPECT_NE(testsupport::ReadTextFile(home.File("setup.cfg")).find("COUNT=1"), std::string::npos);
 }
 
@@ -91,10 +66,10 @@ TEST(Batch, StopsWithStatusTwoAtTheFirstUnknownName)
     };
     for (const auto& c : cases) {
         testsupport::WriteTextFile(home.File("script.txt"), std::string(c.line) + "\nshow Hide\n");
-        const BatchRun run = RunBatch(home.Path(), home.File("script.txt"));
+        const testsupport::ProgramRun run = RunBatch(home.Path(), home.File("script.txt"));
         EXPECT_EQ(run.status, 2) << c.line;
-        EXPECT_NE(run.output.find(std::string(c.message) + "\n"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("Hide="), std::string::npos) << "the run stops at the unknown name";
+        EXPECT_NE(run.out.find(std::string(c.message) + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Hide="), std::string::npos) << "the run stops at the unknown name";
     }
 }
 
@@ -104,8 +79,7 @@ TEST(Batch, ASignIdOutsideTwoBytesIsRefusedOnEveryPage)
 {
     testsupport::TempDir home;
     testsupport::SimProcess sign({});
-    std::string script = "choose RadioGroupCommu TCP/IP\nset EditTcpip " + sign.TcpHost() + ":" +
-                         std::to_string(sign.TcpPort()) + "\nset Edit5 Hello\nset EditOGif picture.obmp\n";
+    std::string script = UseTcpSign(sign) + "set Edit5 Hello\nset EditOGif picture.obmp\n";
     const char* const sends[] = {"BtnSendTime", "BtnSendOtxt", "BtnExitEvent"};
     for (const char* id : {"65536", "-1"}) {
         script += std::string("set EditSignEdit ") + id + "\n";
@@ -116,19 +90,19 @@ TEST(Batch, ASignIdOutsideTwoBytesIsRefusedOnEveryPage)
     for (const char* button : sends) script += std::string("click ") + button + "\n";
     testsupport::WriteTextFile(home.File("script.txt"), script);
 
-    const BatchRun run = RunBatch(home.Path(), home.File("script.txt"));
-    EXPECT_EQ(run.status, 0) << run.output;
+    const testsupport::ProgramRun run = RunBatch(home.Path(), home.File("script.txt"));
+    EXPECT_EQ(run.status, 0) << run.out;
     const auto count = [&](const std::string& piece) {
         int n = 0;
-        for (std::size_t at = run.output.find(piece); at != std::string::npos;
-             at = run.output.find(piece, at + 1))
+        for (std::size_t at = run.out.find(piece); at != std::string::npos;
+             at = run.out.find(piece, at + 1))
             ++n;
         return n;
     };
-    EXPECT_EQ(count("[BOX] '65536' is not a valid integer value\n"), 4) << run.output;
-    EXPECT_EQ(count("[BOX] '-1' is not a valid integer value\n"), 4) << run.output;
+    EXPECT_EQ(count("[BOX] '65536' is not a valid integer value\n"), 4) << run.out;
+    EXPECT_EQ(count("[BOX] '-1' is not a valid integer value\n"), 4) << run.out;
     // Only the three sends with sign 65535 went out.
-    EXPECT_EQ(count("[PORT]: Send " + sign.TcpHost()), 3) << run.output;
+    EXPECT_EQ(count("[PORT]: Send " + sign.TcpHost()), 3) << run.out;
 }
 
 }  // namespace

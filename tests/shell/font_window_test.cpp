@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QAbstractButton>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -40,21 +38,6 @@ TEST(DialogFilter, PairsBecomeTheDialogsFilters)
     for (const auto& [pairs, filter] : cases) EXPECT_EQ(shell::DialogFilter(pairs), filter) << pairs;
 }
 
-std::string RunBatch(const std::string& home, const std::string& script, int& status)
-{
-    const std::string command =
-        std::string(SIGN_BIN_DIR) + "/signbench --home '" + home + "' --batch '" + script + "' 2>/dev/null";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    const int result = ::pclose(pipe);
-    status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    return output;
-}
-
 TEST(FontBatch, SendsFontsCancelsAfterNPagesAndReadsTheListBack)
 {
     testsupport::TempDir home;
@@ -63,24 +46,19 @@ TEST(FontBatch, SendsFontsCancelsAfterNPagesAndReadsTheListBack)
     fontstest::WriteFile(home.File("_font/a.bin"), fontstest::FontBytes({.id = 0x0200, .size = 600}));
     fontstest::WriteFile(home.File("_font/b.bin"),
                          fontstest::FontBytes({.id = 0x0201, .name = "HZK", .size = 700}));
-    testsupport::WriteTextFile(home.File("script.txt"),
-                               "choose RadioGroupCommu TCP/IP\n"
-                               "set EditTcpip " +
-                                   sign.TcpHost() + ":" + std::to_string(sign.TcpPort()) +
-                                   "\n"
-                                   "file " +
-                                   home.File("_font/a.bin") +
-                                   "\n"
-                                   "click BtnOpenFont\n"
-                                   "click Button2\n"
-                                   "choose RGWriteFontOption Send All Files\n"
-                                   "cancel 4\n"
-                                   "click suiButton21\n"
-                                   "click sbtnMred\n"
-                                   "grid StringGridFont\n");
-    int status = -1;
-    const std::string output = RunBatch(home.Path(), home.File("script.txt"), status);
-    EXPECT_EQ(status, 0) << output;
+    testsupport::WriteTextFile(home.File("script.txt"), UseTcpSign(sign) + "file " +
+                                                            home.File("_font/a.bin") +
+                                                            "\n"
+                                                            "click BtnOpenFont\n"
+                                                            "click Button2\n"
+                                                            "choose RGWriteFontOption Send All Files\n"
+                                                            "cancel 4\n"
+                                                            "click suiButton21\n"
+                                                            "click sbtnMred\n"
+                                                            "grid StringGridFont\n");
+    const testsupport::ProgramRun run = RunBatch(home.Path(), home.File("script.txt"));
+    const std::string& output = run.out;
+    EXPECT_EQ(run.status, 0) << output;
     const auto has = [&](const std::string& line) { return output.find(line + "\n") != std::string::npos; };
     // a.bin is three pages, so the fourth answered page is the first of b.bin.
     EXPECT_TRUE(has("[STOP]: Cancelled after page 1 of 3")) << output;

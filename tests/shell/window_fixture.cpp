@@ -68,3 +68,14 @@ std::string WindowTest::SettingsText() const
 {
     return testsupport::ReadTextFile(home.File("setup.cfg"));
 }
+
+std::string UseTcpSign(const testsupport::SimProcess& sign)
+{
+    return "choose RadioGroupCommu TCP/IP\nset EditTcpip " + sign.TcpHost() + ":" + std::to_string(sign.TcpPort()) +
+           "\n";
+}
+
+testsupport::ProgramRun RunBatch(const std::string& home, const std::string& script)
+{
+    return testsupport::RunProgram(std::string(SIGN_BIN_DIR) + "/signbench", {"--home", home, "--batch", script});
+}

@@ -9,6 +9,8 @@
 
 #include "bench/shell/tform1.h"
 #include "platform/profile.h"
+#include "tests/support/run_program.h"
+#include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
 // A bench window on a temporary home folder, shown offscreen, with its boxes
@@ -35,3 +37,9 @@ protected:
     std::vector<std::string> printed;  // boxes and monitor lines as batch mode prints them
     std::unique_ptr<shell::TForm1> form;
 };
+
+// The batch lines that point the window's TCP/IP link at the virtual sign.
+std::string UseTcpSign(const testsupport::SimProcess& sign);
+
+// signbench --home HOME --batch SCRIPT run to its end: its exit status and what it printed.
+testsupport::ProgramRun RunBatch(const std::string& home, const std::string& script);

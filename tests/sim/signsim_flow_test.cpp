@@ -111,8 +111,8 @@ TEST_P(SignsimFlow, AClientThatNeverReadsCannotGrowTheSign)
     options.tcp = !GetParam().pty;
     if (GetParam().pty) options.ptyLink = dir.File("sign-tty");
     const SimProcess sim(options);
-    const sim::UniqueFd fd = GetParam().pty ? simtest::OpenSerial(sim.PtyPath())
-                                            : simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd fd = GetParam().pty ? simtest::OpenSerial(sim.PtyPath())
+                                                 : simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     simtest::WriteAll(fd.Get(), kNoneProbe);
     ASSERT_EQ(simtest::ReadReply(fd.Get(), 2000).bytes, kNoneReply);
     const long before = ResidentKb(sim.Pid());

@@ -41,7 +41,7 @@ SimProcess::Options Tcp(std::vector<std::string> extra = {})
 
 Bytes TcpExchange(const SimProcess& sim, const Bytes& request)
 {
-    const sim::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     simtest::WriteAll(fd.Get(), request);
     return simtest::ReadReply(fd.Get(), kReplyMs).bytes;
 }
@@ -76,8 +76,8 @@ TEST(SignsimTcp, EchoesIdAndCommandAndAcknowledgesUnknownCommands)
 TEST(SignsimTcp, ServesManyFramesOnOneConnectionAndSeveralClientsAtOnce)
 {
     const SimProcess sim(Tcp());
-    const sim::UniqueFd first = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
-    const sim::UniqueFd second = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd first = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd second = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     for (int i = 0; i < 3; ++i) {
         simtest::WriteAll(second.Get(), kNoneProbe);
         EXPECT_EQ(simtest::ReadReply(second.Get(), kReplyMs).bytes, kNoneReply);
@@ -111,7 +111,7 @@ TEST(SignsimTcp, MisbehavesAsAsked)
     };
     for (const Case& c : cases) {
         const SimProcess sim(Tcp({"--fault", c.fault}));
-        const sim::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+        const platform::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
         simtest::WriteAll(fd.Get(), kNoneProbe);
         const simtest::Received got = simtest::ReadUntilQuiet(fd.Get(), kQuietMs);
         EXPECT_EQ(got.bytes, c.bytes) << c.fault;
@@ -122,8 +122,8 @@ TEST(SignsimTcp, MisbehavesAsAsked)
 TEST(SignsimTcp, AnswersLateWithoutHoldingUpOtherClients)
 {
     const SimProcess sim(Tcp({"--fault", "late:300", "--fault-count", "1"}));
-    const sim::UniqueFd slow = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
-    const sim::UniqueFd quick = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd slow = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd quick = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     const auto start = Clock::now();
     simtest::WriteAll(slow.Get(), kNoneProbe);
     simtest::WriteAll(quick.Get(), kNoneProbe);
@@ -144,7 +144,7 @@ TEST(SignsimTcp, AnswersInPiecesSpreadOverTime)
 TEST(SignsimTcp, FaultCountLimitsTheFaultToTheFirstFrames)
 {
     const SimProcess sim(Tcp({"--fault", "status:05", "--fault-count", "2"}));
-    const sim::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     const Bytes rejected = Hex("7E 01 FE FE 00 05 4E 4F 4E 45 05 5D DB 7E 00");
     for (const Bytes& expected : {rejected, rejected, kNoneReply, kNoneReply}) {
         simtest::WriteAll(fd.Get(), kNoneProbe);
@@ -164,7 +164,7 @@ TEST(SignsimLog, RecordsFramesAnomaliesAndStrayBytes)
     const Bytes badCheck = Hex("7E 01 FE FE 00 04 4E 4F 4E 45 12 34 7E 00");
     const Bytes badEscape = Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7D 7E 00");
     const Bytes all = Hex("61 32") + badLength + badCheck + badEscape + kNoneProbe;
-    const sim::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     simtest::WriteAll(fd.Get(), all);
     EXPECT_EQ(simtest::ReadUntilQuiet(fd.Get(), kQuietMs).bytes, kNoneReply);
 
@@ -184,7 +184,7 @@ TEST(SignsimLog, ReportsStrayBytesAfterAQuietGap)
     SimProcess::Options options = Tcp();
     options.logFile = dir.File("sim.log");
     const SimProcess sim(options);
-    const sim::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
     simtest::WriteAll(fd.Get(), Hex("61 32"));
     EXPECT_EQ(simtest::WaitForLogLine(options.logFile, "UNFRAMED", kReplyMs),
               std::vector<std::string>{"UNFRAMED 61 32 "});
@@ -212,7 +212,7 @@ TEST_F(SignsimPty, AnswersOverTheLinkAgainAndAgain)
         EXPECT_EQ(std::filesystem::read_symlink(options.ptyLink), sim.PtyPath());
         // Each exchange opens and closes the line, as the bench and the library do.
         for (int i = 0; i < 3; ++i) {
-            const sim::UniqueFd fd = simtest::OpenSerial(options.ptyLink);
+            const platform::UniqueFd fd = simtest::OpenSerial(options.ptyLink);
             simtest::WriteAll(fd.Get(), kNoneProbe);
             EXPECT_EQ(simtest::ReadReply(fd.Get(), kReplyMs).bytes, kNoneReply) << "exchange " << i;
         }
@@ -235,12 +235,12 @@ TEST_F(SignsimPty, StartsEachExchangeAfterAPartlyReadReplyClean)
 {
     const SimProcess sim(PtyOptions());
     {
-        const sim::UniqueFd bench = simtest::OpenSerial(sim.PtyPath());
+        const platform::UniqueFd bench = simtest::OpenSerial(sim.PtyPath());
         simtest::WriteAll(bench.Get(), kNoneProbe);
         const Bytes upToMarker(kNoneReply.begin(), kNoneReply.end() - 1);
         EXPECT_EQ(simtest::ReadUpToClosingMarker(bench.Get(), kReplyMs).bytes, upToMarker);
     }
-    const sim::UniqueFd next = simtest::OpenSerial(sim.PtyPath());
+    const platform::UniqueFd next = simtest::OpenSerial(sim.PtyPath());
     simtest::WriteAll(next.Get(), kNoneProbe);
     EXPECT_EQ(simtest::ReadReply(next.Get(), kReplyMs).bytes, kNoneReply);
     EXPECT_TRUE(simtest::ReadUntilQuiet(next.Get(), 50).bytes.empty());
@@ -252,11 +252,11 @@ TEST_F(SignsimPty, DropsALateReplyWhenItsClientLeaves)
 {
     const SimProcess sim(PtyOptions({"--fault", "late:300", "--fault-count", "1"}));
     {
-        const sim::UniqueFd gone = simtest::OpenSerial(sim.PtyPath());
+        const platform::UniqueFd gone = simtest::OpenSerial(sim.PtyPath());
         simtest::WriteAll(gone.Get(), Hex("7E 01 FE FE 00 04 41 42 43 44 FF FF 7E 00"));
     }
     usleep(60'000);
-    const sim::UniqueFd next = simtest::OpenSerial(sim.PtyPath());
+    const platform::UniqueFd next = simtest::OpenSerial(sim.PtyPath());
     simtest::WriteAll(next.Get(), kNoneProbe);
     EXPECT_EQ(simtest::ReadReply(next.Get(), kReplyMs).bytes, kNoneReply);
     EXPECT_TRUE(simtest::ReadUntilQuiet(next.Get(), 400).bytes.empty()) << "the late reply still came";
@@ -267,7 +267,7 @@ TEST_F(SignsimPty, ServesTcpAndPtyTogether)
     SimProcess::Options options = PtyOptions();
     options.tcp = true;
     const SimProcess sim(options);
-    const sim::UniqueFd line = simtest::OpenSerial(sim.PtyPath());
+    const platform::UniqueFd line = simtest::OpenSerial(sim.PtyPath());
     EXPECT_EQ(TcpExchange(sim, kNoneProbe), kNoneReply);
     simtest::WriteAll(line.Get(), kNoneProbe);
     EXPECT_EQ(simtest::ReadReply(line.Get(), kReplyMs).bytes, kNoneReply);
@@ -278,7 +278,7 @@ TEST_F(SignsimPty, ServesTcpAndPtyTogether)
 TEST_F(SignsimPty, PacesTheLineAtTheGivenSpeed)
 {
     const SimProcess sim(PtyOptions({"--baud", "1200"}));
-    const sim::UniqueFd line = simtest::OpenSerial(sim.PtyPath());
+    const platform::UniqueFd line = simtest::OpenSerial(sim.PtyPath());
     const Clock::time_point start = Clock::now();
     simtest::WriteAll(line.Get(), kNoneProbe);
     EXPECT_EQ(simtest::ReadReply(line.Get(), kReplyMs).bytes, kNoneReply);

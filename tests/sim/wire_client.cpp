@@ -45,9 +45,9 @@ bool EndsFrame(const Bytes& b)
 
 }  // namespace
 
-sim::UniqueFd ConnectTcp(const std::string& host, std::uint16_t port)
+platform::UniqueFd ConnectTcp(const std::string& host, std::uint16_t port)
 {
-    sim::UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    platform::UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -57,9 +57,9 @@ sim::UniqueFd ConnectTcp(const std::string& host, std::uint16_t port)
     return fd;
 }
 
-sim::UniqueFd OpenSerial(const std::string& path)
+platform::UniqueFd OpenSerial(const std::string& path)
 {
-    sim::UniqueFd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    platform::UniqueFd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) throw std::runtime_error("cannot open " + path);
     termios settings{};
     tcgetattr(fd.Get(), &settings);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/unique_fd.h"
+#include "platform/unique_fd.h"
 
 namespace simtest {
 
@@ -18,10 +18,10 @@ struct Received {
 };
 
 // A loopback TCP connection to the sign, plain POSIX.
-sim::UniqueFd ConnectTcp(const std::string& host, std::uint16_t port);
+platform::UniqueFd ConnectTcp(const std::string& host, std::uint16_t port);
 // The pty slave opened the way the serial layers open a line: raw, no echo, and
 // whatever an earlier client left unread flushed.
-sim::UniqueFd OpenSerial(const std::string& path);
+platform::UniqueFd OpenSerial(const std::string& path);
 
 void WriteAll(int fd, const Bytes& bytes);
 

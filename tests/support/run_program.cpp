@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/unique_fd.h"
+
 namespace testsupport {
 
 ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args,
@@ -17,17 +19,17 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return run;
-    if (::pipe2(err, O_CLOEXEC) != 0) {
-        ::close(out[0]);
-        ::close(out[1]);
-        return run;
-    }
+    platform::UniqueFd readers[2] = {platform::UniqueFd(out[0]), platform::UniqueFd()};
+    platform::UniqueFd outWrite(out[1]);
+    if (::pipe2(err, O_CLOEXEC) != 0) return run;
+    readers[1].Reset(err[0]);
+    platform::UniqueFd errWrite(err[1]);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int nothing = ::open("/dev/null", O_RDONLY);
         ::dup2(nothing, 0);
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
+        ::dup2(outWrite.Get(), 1);
+        ::dup2(errWrite.Get(), 2);
         for (const auto& [name, value] : environment) {
             if (value) {
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -41,14 +43,10 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
         ::execv(path.c_str(), argv.data());
         ::_exit(127);
     }
-    ::close(out[1]);
-    ::close(err[1]);
-    if (pid < 0) {
-        ::close(out[0]);
-        ::close(err[0]);
-        return run;
-    }
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    outWrite.Reset();
+    errWrite.Reset();
+    if (pid < 0) return run;
+    pollfd fds[2] = {{readers[0].Get(), POLLIN, 0}, {readers[1].Get(), POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0) {
@@ -63,7 +61,7 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
             if (got > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(got));
             } else {
-                ::close(fds[i].fd);
+                readers[i].Reset();
                 fds[i].fd = -1;
                 --open;
             }

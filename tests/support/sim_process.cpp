@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/unique_fd.h"
+
 namespace testsupport {
 namespace {
 
@@ -48,9 +50,9 @@ std::string Field(const std::string& line, const std::string& name)
 
 std::string SimProcess::Executable() { return std::string(SIGN_BIN_DIR) + "/signsim"; }
 
-SimProcess::SimProcess(const Options& options)
+SimProcess::SimProcess(const Options& options, const std::string& executable)
 {
-    std::vector<std::string> args{Executable()};
+    std::vector<std::string> args{executable};
     if (options.tcp) args.insert(args.end(), {"--tcp", options.tcpAddress});
     if (!options.ptyLink.empty()) args.insert(args.end(), {"--pty", options.ptyLink});
     if (!options.logFile.empty()) args.insert(args.end(), {"--log", options.logFile});
@@ -58,21 +60,24 @@ SimProcess::SimProcess(const Options& options)
 
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    platform::UniqueFd readEnd(out[0]);
+    platform::UniqueFd writeEnd(out[1]);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
+        dup2(writeEnd.Get(), STDOUT_FILENO);
+        close(readEnd.Get());
+        close(writeEnd.Get());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(out[1]);
+    writeEnd.Reset();
     try {
-        const std::string line = ReadReadyLine(out[0], 10000);
+        // Nothing drains the pipe afterwards: the sim writes only its readiness line to stdout.
+        const std::string line = ReadReadyLine(readEnd.Get(), 10000);
         const std::string tcp = Field(line, "tcp");
         if (const auto colon = tcp.rfind(':'); colon != std::string::npos) {
             tcpHost_ = tcp.substr(0, colon);
@@ -80,13 +85,10 @@ SimProcess::SimProcess(const Options& options)
         }
         ptyPath_ = Field(line, "pty");
     } catch (...) {
-        close(out[0]);
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         throw;
     }
-    // Keep draining nothing: the sim writes only its readiness line to stdout.
-    close(out[0]);
 }
 
 SimProcess::~SimProcess()

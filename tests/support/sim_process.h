@@ -19,7 +19,8 @@ public:
         std::vector<std::string> extraArgs;      // faults and state, e.g. {"--fault", "silent"}
     };
 
-    explicit SimProcess(const Options& options);
+    // executable: a signsim elsewhere than in the build tree.
+    explicit SimProcess(const Options& options, const std::string& executable = Executable());
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;

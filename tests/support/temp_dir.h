@@ -4,10 +4,11 @@
 
 namespace testsupport {
 
-// A fresh folder under $TMPDIR, removed with everything in it when the object goes.
+// A fresh folder under $TMPDIR (named prefix-XXXXXX), removed with everything in it
+// when the object goes.
 class TempDir {
 public:
-    TempDir();
+    explicit TempDir(const std::string& prefix = "signtest");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -4,17 +4,17 @@
 
 #include <utility>
 
-namespace sim {
+namespace platform {
 
-// Owns one file descriptor and closes it when it goes away.
+// Owns one file descriptor and closes it when it goes away; -1 owns nothing.
 class UniqueFd {
 public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
     UniqueFd& operator=(UniqueFd&& other) noexcept
     {
-        if (this != &other) Reset(std::exchange(other.fd_, -1));
+        if (this != &other) Reset(other.Release());
         return *this;
     }
     UniqueFd(const UniqueFd&) = delete;
@@ -23,6 +23,9 @@ public:
 
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
+    // Hands the descriptor over to the caller, who closes it.
+    int Release() { return std::exchange(fd_, -1); }
+    // Closes the descriptor held and takes fd instead.
     void Reset(int fd = -1)
     {
         if (fd_ >= 0) ::close(fd_);
@@ -33,4 +36,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace sim
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/links/monitor.h"
+#include "bench/links/send_path.h"
+#include "bench/kit/bench_host.h"
+#include "bench/kit/transfer_progress.h"
+
+namespace benchsupport {
+
+// The window as a transfer loop sees it: frames go over the serial link to the
+// virtual sign's pty, boxes are collected, every question is answered with OK, and
+// no dialog shows. What the monitor keeps is up to the benchmark (AppendLine).
+class SerialHost : public kit::BenchHost, public links::Monitor {
+public:
+    SerialHost(const std::string& device, int baudRate, int timeoutMs, std::string home)
+        : home_(std::move(home))
+    {
+        request_.link = links::Link::Rs232;
+        request_.serial.device = device;
+        request_.serial.port = 1;
+        request_.serial.baudRate = baudRate;
+        request_.serial.timeoutMs = timeoutMs;
+    }
+
+    std::vector<std::string> boxes;
+
+    std::string SignIdText() const override { return "65278"; }
+    void SetHexData(const std::string& frameText) override { hexData_ = frameText; }
+    std::string HexData() const override { return hexData_; }
+    void ShowFrameLayout(int) override {}
+    void BtnSend1Click() override { SendFrameText(); }
+    int SendFrameText() override
+    {
+        request_.frameText = hexData_;
+        return links::SendFrameText(request_, reply_, *this);
+    }
+    const links::ReplyBuffer& Reply() const override { return reply_; }
+    int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
+    {
+        return links::ExchangeBytes(request_, wire, log, reply_, *this);
+    }
+    void MonitorLog(const std::string& tag, const std::string& text, bool separator) override
+    {
+        links::MonitorLog(*this, tag, text, separator);
+    }
+    void SetStatusText(const std::string&) override {}
+    platform::Profile Settings() const override { return platform::Profile(home_ + "/setup.cfg"); }
+    std::string HomeFolder() const override { return home_; }
+    bool Confirm(const std::string& text) override
+    {
+        boxes.push_back(text);
+        return true;
+    }
+    void Inform(const std::string& text) override { boxes.push_back(text); }
+    void Warn(const std::string& text) override { boxes.push_back(text); }
+    void ConversionError(const std::string& text) override { boxes.push_back(text); }
+    std::string OpenFileName(const std::string&, const std::string&) override { return {}; }
+    std::string OpenFileNameIn(const std::string&, const std::string&, const std::string&) override
+    {
+        return {};
+    }
+    std::string SaveFileName(const std::string&, const std::string&, const std::string&,
+                             const std::string&) override
+    {
+        return {};
+    }
+    bool OpenWithDesktop(const std::string&) override { return false; }
+    void ProcessEvents() override {}
+    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string&) override
+    {
+        return std::make_unique<kit::CountedTransfer>();
+    }
+
+private:
+    std::string home_;
+    std::string hexData_;
+    links::SendRequest request_;
+    links::ReplyBuffer reply_;
+};
+
+}  // namespace benchsupport
