@@ -4,6 +4,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/paths.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,7 +18,7 @@ struct BatchRun {
 BatchRun RunBatch(const std::string& home, const std::string& script)
 {
     const std::string command =
-        std::string(SIGN_BIN_DIR) + "/signbench --home '" + home + "' --batch '" + script + "' 2>/dev/null";
+        testsupport::BinDir() + "/signbench --home '" + home + "' --batch '" + script + "' 2>/dev/null";
     BatchRun run{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {

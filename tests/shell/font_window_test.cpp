@@ -9,6 +9,7 @@
 #include "bench/shell/dialog_filter.h"
 #include "tests/fonts/font_bytes.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/paths.h"
 #include "tests/support/sim_process.h"
 
 // The "Font" page inside the window: its panel setting across a restart, and a
@@ -43,7 +44,7 @@ TEST(DialogFilter, PairsBecomeTheDialogsFilters)
 std::string RunBatch(const std::string& home, const std::string& script, int& status)
 {
     const std::string command =
-        std::string(SIGN_BIN_DIR) + "/signbench --home '" + home + "' --batch '" + script + "' 2>/dev/null";
+        testsupport::BinDir() + "/signbench --home '" + home + "' --batch '" + script + "' 2>/dev/null";
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return output;

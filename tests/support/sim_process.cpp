@@ -9,6 +9,7 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include "tests/support/paths.h"
 
 namespace testsupport {
 namespace {
@@ -46,7 +47,7 @@ std::string Field(const std::string& line, const std::string& name)
 
 }  // namespace
 
-std::string SimProcess::Executable() { return std::string(SIGN_BIN_DIR) + "/signsim"; }
+std::string SimProcess::Executable() { return BinDir() + "/signsim"; }
 
 SimProcess::SimProcess(const Options& options)
 {
