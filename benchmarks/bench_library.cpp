@@ -11,6 +11,7 @@
 #include <string>
 
 #include "library/signlink_loader.h"
+#include "tests/support/paths.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
     }
     testsupport::TempDir dir;
     testsupport::SimProcess sim({});
-    std::filesystem::copy_file(std::string(SIGN_BIN_DIR) + "/libsignlink.so", dir.File("libsignlink.so"));
+    std::filesystem::copy_file(testsupport::BinDir() + "/libsignlink.so", dir.File("libsignlink.so"));
     WriteFile(dir.File("small.bin"), 1000);
     WriteFile(dir.File("large.bin"), 10000);
     testsupport::WriteTextFile(dir.File("CmdSet.cfg"), PagedCommand("SMALL", dir.File("small.bin")) +

@@ -24,6 +24,7 @@
 #include "library/signlink.h"
 #include "library/signlink_loader.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/paths.h"
 #include "tests/support/sim_process.h"
 
 namespace {
@@ -158,7 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/signlink-fuzz-XXXXXX");
     if (!mkdtemp(pattern.data())) std::abort();
     theRig.folder = pattern;
-    std::filesystem::copy_file(SIGN_LIBRARY_FILE, theRig.folder + "/libsignlink.so");
+    std::filesystem::copy_file(testsupport::BinDir() + "/libsignlink.so", theRig.folder + "/libsignlink.so");
     testsupport::SimProcess::Options options;
     options.tcpAddress = "127.0.0.7:0";
     options.ptyLink = theRig.folder + "/sign";

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/paths.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -105,10 +106,10 @@ protected:
         ::chmod(dir.Path().c_str(), 0755);
         fs::create_directories(LibDir());
         fs::create_directories(Samples());
-        fs::copy_file(std::string(SIGN_BIN_DIR) + "/libsignlink.so", LibDir() + "/libsignlink.so.1");
+        fs::copy_file(testsupport::BinDir() + "/libsignlink.so", LibDir() + "/libsignlink.so.1");
         fs::create_symlink("libsignlink.so.1", LibDir() + "/libsignlink.so");
-        fs::copy_file(std::string(SIGN_DATA_DIR) + "/CmdSet.cfg", Samples() + "/CmdSet.cfg");
-        fs::copy_file(std::string(SIGN_DATA_DIR) + "/SendFrame.cfg", Samples() + "/SendFrame.cfg");
+        fs::copy_file(testsupport::DataDir() + "/CmdSet.cfg", Samples() + "/CmdSet.cfg");
+        fs::copy_file(testsupport::DataDir() + "/SendFrame.cfg", Samples() + "/SendFrame.cfg");
         fs::create_directories(dir.File("home"));
         fs::create_directories(dir.File("variable"));
     }
@@ -124,7 +125,7 @@ protected:
         for (const std::string& folder : {LibDir(), dir.File("home"), dir.File("variable")})
             GiveToUser(folder);
         const std::string out = dir.File("out.txt");
-        const std::string cli = std::string(SIGN_BIN_DIR) + "/signlink-cli";
+        const std::string cli = testsupport::BinDir() + "/signlink-cli";
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);

@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/paths.h"
+
 namespace librarytest {
 
 LibraryFolder::LibraryFolder(const std::string& cmdSet, const std::string& sendFrame, bool writeCmdSet,
                              bool writeSendFrame)
 {
     const std::string copy = dir_.File("libsignlink.so");
-    std::filesystem::copy_file(std::string(SIGN_BIN_DIR) + "/libsignlink.so", copy);
+    std::filesystem::copy_file(testsupport::BinDir() + "/libsignlink.so", copy);
     if (writeCmdSet) Write("CmdSet.cfg", cmdSet);
     if (writeSendFrame) Write("SendFrame.cfg", sendFrame);
     std::string error;

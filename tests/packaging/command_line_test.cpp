@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/paths.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using testsupport::RunProgram;
 
-std::string Bin(const std::string& name) { return std::string(SIGN_BIN_DIR) + "/" + name; }
+std::string Bin(const std::string& name) { return testsupport::BinDir() + "/" + name; }
 
 struct Program {
     std::string name;
@@ -23,15 +24,11 @@ struct Program {
 std::vector<Program> Programs()
 {
     std::vector<Program> programs{
-        {"signsim", true}, {"signlink-cli", true}, {"bench-links", false}, {"bench-library", false}};
+        {"signsim", true},        {"signlink-cli", true}, {"bench-links", false},
+        {"bench-library", false}, {"bench-fonts", false}};
 #ifdef SIGN_WITH_BENCH
     programs.push_back({"signbench", true});
-#endif
-#ifdef SIGN_WITH_BENCH_IMAGES
     programs.push_back({"bench-images", false});
-#endif
-#ifdef SIGN_WITH_BENCH_FONTS
-    programs.push_back({"bench-fonts", false});
 #endif
     return programs;
 }
@@ -95,13 +92,9 @@ TEST(CommandLine, ABadValueIsNamedAndExitsWithTwo)
         {"signbench", {"--home"}, "home"},
         {"signbench", {"--home="}, "empty"},
         {"signbench", {"script.txt"}, "'script.txt'"},
-#endif
-#ifdef SIGN_WITH_BENCH_IMAGES
         {"bench-images", {"--bytes", "-5"}, "'-5'"},
 #endif
-#ifdef SIGN_WITH_BENCH_FONTS
         {"bench-fonts", {"--files", "1e3"}, "'1e3'"},
-#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + (c.args.empty() ? "" : c.args[0]));

@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <stdlib.h>
 
+#include "tests/support/paths.h"
+
 extern "C" const char* ProbeSelfPath();
 
 namespace {
@@ -21,7 +23,7 @@ TEST(SelfPath, NamesTheExecutableThatHoldsTheCode)
 
 TEST(SelfPath, NamesTheSharedLibraryThatHoldsTheCode)
 {
-    EXPECT_EQ(std::string(ProbeSelfPath()), RealPath(SELF_PATH_PROBE_FILE));
+    EXPECT_EQ(std::string(ProbeSelfPath()), RealPath(testsupport::BinDir() + "/libself_path_probe.so"));
 }
 
 TEST(SelfPath, DirectoryOf)

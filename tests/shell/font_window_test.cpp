@@ -7,6 +7,7 @@
 #include "bench/shell/dialog_filter.h"
 #include "tests/fonts/font_bytes.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/paths.h"
 #include "tests/support/sim_process.h"
 
 // The "Font" page inside the window: its panel setting across a restart, and a

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "bench/kit/control_text.h"
+#include "tests/support/paths.h"
 
 void WindowTest::Open(const std::string* settings)
 {
@@ -77,5 +78,5 @@ std::string UseTcpSign(const testsupport::SimProcess& sign)
 
 testsupport::ProgramRun RunBatch(const std::string& home, const std::string& script)
 {
-    return testsupport::RunProgram(std::string(SIGN_BIN_DIR) + "/signbench", {"--home", home, "--batch", script});
+    return testsupport::RunProgram(testsupport::BinDir() + "/signbench", {"--home", home, "--batch", script});
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include "tests/support/paths.h"
 
 #include "platform/unique_fd.h"
 
@@ -48,7 +49,7 @@ std::string Field(const std::string& line, const std::string& name)
 
 }  // namespace
 
-std::string SimProcess::Executable() { return std::string(SIGN_BIN_DIR) + "/signsim"; }
+std::string SimProcess::Executable() { return BinDir() + "/signsim"; }
 
 SimProcess::SimProcess(const Options& options, const std::string& executable)
 {
