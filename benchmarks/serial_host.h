@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "bench/links/monitor.h"
-#include "bench/links/send_path.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/transfer_progress.h"
+#include "bench/links/monitor.h"
+#include "bench/links/send_path.h"
 
 namespace benchsupport {
 

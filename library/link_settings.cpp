@@ -14,10 +14,7 @@ bool IsSerialLink(const std::optional<std::string>& commuPort)
     return name == "RS232";
 }
 
-int BaudCodeForRate(long long rate)
-{
-    return platform::SpeedCodeForRate(rate, 12);
-}
+int BaudCodeForRate(long long rate) { return platform::SpeedCodeForRate(rate, 12); }
 
 std::string SignAddress(long long screenId, std::string_view broadcastId, std::string_view ipHead)
 {

@@ -12,8 +12,8 @@ namespace sim {
 // A frame the virtual sign accepted: escapes undone, length and check verified.
 struct Request {
     std::uint16_t signId = 0;
-    std::string command;              // the four letters, e.g. "NONE"
-    std::vector<std::uint8_t> data;   // the bytes after the command letters
+    std::string command;             // the four letters, e.g. "NONE"
+    std::vector<std::uint8_t> data;  // the bytes after the command letters
 };
 
 // What the sign answers. The reply frame carries the request's command letters,
@@ -39,7 +39,11 @@ public:
     virtual std::optional<Reply> Handle(const Request& request) = 0;
     // Bytes that came outside any frame (e.g. the two bytes that leave update
     // mode). Returns true when the family consumed them.
-    virtual bool HandleUnframed(std::span<const std::uint8_t> bytes) { (void)bytes; return false; }
+    virtual bool HandleUnframed(std::span<const std::uint8_t> bytes)
+    {
+        (void)bytes;
+        return false;
+    }
 };
 
 }  // namespace sim

@@ -141,7 +141,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
             result.version = true;
         } else if (id == Tcp) {
             config.tcp = ParseEndpoint(value);
-            if (!config.tcp) return Fail("--tcp wants ADDRESS:PORT with a dotted IPv4 address, not \"" + value + "\"");
+            if (!config.tcp)
+                return Fail("--tcp wants ADDRESS:PORT with a dotted IPv4 address, not \"" + value + "\"");
         } else if (id == Pty) {
             if (value.empty()) return Fail("--pty needs a link path");
             config.ptyLink = value;
@@ -164,7 +165,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
             config.options[kReplyDataOption] = value;
         } else if (id == Option) {
             const std::size_t eq = value.find('=');
-            if (eq == std::string::npos || eq == 0) return Fail("--option wants NAME=VALUE, not \"" + value + "\"");
+            if (eq == std::string::npos || eq == 0)
+                return Fail("--option wants NAME=VALUE, not \"" + value + "\"");
             const std::string name = value.substr(0, eq);
             if (std::find(settings.begin(), settings.end(), name) == settings.end())
                 return Fail("--option: unknown setting '" + name + "'");

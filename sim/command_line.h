@@ -14,7 +14,7 @@ inline constexpr const char* kDefaultTcpHost = "127.0.0.1";
 inline constexpr std::uint16_t kDefaultTcpPort = 2015;
 
 struct TcpEndpoint {
-    std::string host;  // dotted IPv4
+    std::string host;        // dotted IPv4
     std::uint16_t port = 0;  // 0: any free port
 };
 

@@ -36,12 +36,18 @@ std::string AddFault(std::string_view text, Faults& faults)
     const std::string bad = "bad fault \"" + std::string(text) + "\"";
 
     if (!hasValue) {
-        if (kind == "silent") faults.silent = true;
-        else if (kind == "badcheck") faults.badCheck = true;
-        else if (kind == "unframed") faults.unframed = true;
-        else if (kind == "drop") faults.drop = true;
-        else if (kind == "noend") faults.noEnd = true;
-        else return bad + ": unknown kind";
+        if (kind == "silent")
+            faults.silent = true;
+        else if (kind == "badcheck")
+            faults.badCheck = true;
+        else if (kind == "unframed")
+            faults.unframed = true;
+        else if (kind == "drop")
+            faults.drop = true;
+        else if (kind == "noend")
+            faults.noEnd = true;
+        else
+            return bad + ": unknown kind";
         return {};
     }
     if (kind == "late" || kind == "pieces") {

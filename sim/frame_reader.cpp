@@ -56,66 +56,66 @@ void FrameReader::EmitUnframed(std::vector<ReaderEvent>& events)
 void FrameReader::Step(std::uint8_t byte, std::vector<ReaderEvent>& events)
 {
     switch (state_) {
-    case State::Outside:
-        if (byte == kMarker)
-            state_ = State::AfterStart;
-        else
-            unframed_.push_back(byte);
-        return;
-    case State::AfterStart:
-        if (byte <= kHighestSecondStartByte) {
-            EmitUnframed(events);
-            raw_ = {kMarker, byte};
-            body_.clear();
-            badEscape_ = false;
-            state_ = State::InFrame;
-        } else {
-            // A 7E that starts nothing is an ordinary byte outside frames.
-            unframed_.push_back(kMarker);
-            state_ = State::Outside;
-            Step(byte, events);
-        }
-        return;
-    case State::InFrame:
-        raw_.push_back(byte);
-        if (byte == kMarker)
-            state_ = State::AfterEnd;
-        else if (byte == kEscape)
-            state_ = State::AfterEscape;
-        else
-            body_.push_back(byte);
-        break;
-    case State::AfterEscape:
-        raw_.push_back(byte);
-        if (byte == kMarker) {
-            badEscape_ = true;
-            state_ = State::AfterEnd;
-        } else {
-            body_.push_back(byte == 0x01 ? kEscape : kMarker);
-            state_ = State::InFrame;
-        }
-        break;
-    case State::AfterEnd:
-        if (byte == 0x00) {
-            raw_.push_back(byte);
-            CompleteFrame(events);
-            state_ = State::Outside;
-            raw_.clear();
-        } else {
-            events.push_back({ReaderEvent::Kind::BadEnd, raw_, {}});
-            raw_.clear();
-            // The 7E may have been the start of the next frame rather than an end.
+        case State::Outside:
+            if (byte == kMarker)
+                state_ = State::AfterStart;
+            else
+                unframed_.push_back(byte);
+            return;
+        case State::AfterStart:
             if (byte <= kHighestSecondStartByte) {
+                EmitUnframed(events);
                 raw_ = {kMarker, byte};
                 body_.clear();
                 badEscape_ = false;
                 state_ = State::InFrame;
             } else {
+                // A 7E that starts nothing is an ordinary byte outside frames.
+                unframed_.push_back(kMarker);
                 state_ = State::Outside;
                 Step(byte, events);
             }
-        }
-        return;
+            return;
+        case State::InFrame:
+            raw_.push_back(byte);
+            if (byte == kMarker)
+                state_ = State::AfterEnd;
+            else if (byte == kEscape)
+                state_ = State::AfterEscape;
+            else
+                body_.push_back(byte);
+            break;
+        case State::AfterEscape:
+            raw_.push_back(byte);
+            if (byte == kMarker) {
+                badEscape_ = true;
+                state_ = State::AfterEnd;
+            } else {
+                body_.push_back(byte == 0x01 ? kEscape : kMarker);
+                state_ = State::InFrame;
+            }
+            break;
+        case State::AfterEnd:
+            if (byte == 0x00) {
+                raw_.push_back(byte);
+                CompleteFrame(events);
+                state_ = State::Outside;
+                raw_.clear();
+            } else {
+                events.push_back({ReaderEvent::Kind::BadEnd, raw_, {}});
+                raw_.clear();
+                // The 7E may have been the start of the next frame rather than an end.
+                if (byte <= kHighestSecondStartByte) {
+                    raw_ = {kMarker, byte};
+                    body_.clear();
+                    badEscape_ = false;
+                    state_ = State::InFrame;
+                } else {
+                    state_ = State::Outside;
+                    Step(byte, events);
+                }
+            }
+            return;
     }
     if (raw_.size() > kMaxRawFrame) {
         events.push_back({ReaderEvent::Kind::BadLength, std::move(raw_), {}});

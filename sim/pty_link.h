@@ -30,7 +30,9 @@ public:
 
 private:
     PtyLink(platform::UniqueFd master, std::string slavePath, std::string linkPath)
-        : master_(std::move(master)), slavePath_(std::move(slavePath)), linkPath_(std::move(linkPath)) {}
+        : master_(std::move(master)), slavePath_(std::move(slavePath)), linkPath_(std::move(linkPath))
+    {
+    }
     platform::UniqueFd master_;
     std::string slavePath_;
     std::string linkPath_;  // empty once moved from

@@ -70,9 +70,10 @@ ReplyPlan PlanReply(const Request& request, const Reply& reply, const Faults& fa
     const int firstDelay = reply.delayMs + faults.lateMs.value_or(0);
     if (faults.piecesMs && !bytes.empty()) {
         for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
-            const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + kPieceBytes, bytes.size()));
-            plan.pieces.push_back(
-                {at == 0 ? firstDelay : *faults.piecesMs, {bytes.begin() + static_cast<std::ptrdiff_t>(at), end}});
+            const auto end =
+                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + kPieceBytes, bytes.size()));
+            plan.pieces.push_back({at == 0 ? firstDelay : *faults.piecesMs,
+                                   {bytes.begin() + static_cast<std::ptrdiff_t>(at), end}});
         }
     } else {
         plan.pieces.push_back({firstDelay, std::move(bytes)});

@@ -18,12 +18,18 @@ constexpr std::size_t kReadChunk = 4096;
 const char* AnomalyTag(ReaderEvent::Kind kind)
 {
     switch (kind) {
-    case ReaderEvent::Kind::BadLength: return "BAD LENGTH";
-    case ReaderEvent::Kind::BadEscape: return "BAD ESCAPE";
-    case ReaderEvent::Kind::BadCheck: return "BAD CHECK";
-    case ReaderEvent::Kind::BadEnd: return "BAD END";
-    case ReaderEvent::Kind::Unframed: return "UNFRAMED";
-    case ReaderEvent::Kind::Frame: return "RX";
+        case ReaderEvent::Kind::BadLength:
+            return "BAD LENGTH";
+        case ReaderEvent::Kind::BadEscape:
+            return "BAD ESCAPE";
+        case ReaderEvent::Kind::BadCheck:
+            return "BAD CHECK";
+        case ReaderEvent::Kind::BadEnd:
+            return "BAD END";
+        case ReaderEvent::Kind::Unframed:
+            return "UNFRAMED";
+        case ReaderEvent::Kind::Frame:
+            return "RX";
     }
     return "?";
 }
@@ -88,13 +94,15 @@ void Server::Handle(std::vector<ReaderEvent> events, Source& source, bool canClo
     }
 }
 
-void Server::Received(Source& source, std::span<const std::uint8_t> bytes, bool canClose, Clock::time_point now)
+void Server::Received(Source& source, std::span<const std::uint8_t> bytes, bool canClose,
+                      Clock::time_point now)
 {
     source.lastByte = now;
     Handle(source.reader.Feed(bytes), source, canClose, now);
 }
 
-Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool& closeNow, Clock::time_point now)
+Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool& closeNow,
+                                     Clock::time_point now)
 {
     source.blocked = false;
     while (!source.out.empty() && source.out.front().due <= now) {
@@ -108,7 +116,8 @@ Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool
                 --left;
             }
             if (left == 0) return WriteResult::Ok;  // the next byte is still on the line
-            const ssize_t n = isSocket ? send(fd, at, left, MSG_NOSIGNAL | MSG_DONTWAIT) : write(fd, at, left);
+            const ssize_t n =
+                isSocket ? send(fd, at, left, MSG_NOSIGNAL | MSG_DONTWAIT) : write(fd, at, left);
             if (n < static_cast<ssize_t>(left))
                 source.txLine.GiveBack(left - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
             if (n < 0 && errno == EINTR) continue;
@@ -171,7 +180,8 @@ void Server::PtyGone(Clock::time_point now)
     pty_.out.clear();
     pty_.unsent = 0;
     pty_.blocked = false;
-    if (ptyRetry_ == Clock::duration::zero()) ptyRetry_ = std::chrono::microseconds(settings_.ptyFirstRetryUs);
+    if (ptyRetry_ == Clock::duration::zero())
+        ptyRetry_ = std::chrono::microseconds(settings_.ptyFirstRetryUs);
     ptyRetryAt_ = now + ptyRetry_;
     ptyRetry_ = std::min<Clock::duration>(ptyRetry_ * 2, std::chrono::milliseconds(settings_.ptyRetryMs));
 }
@@ -232,8 +242,8 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
             if (client.dead) continue;
             flushQuiet(client.source, true);
             bool closeNow = false;
-            if (WriteDue(client.fd.Get(), client.source, true, closeNow, now) == WriteResult::Gone || closeNow ||
-                (client.peerDone && client.source.out.empty()))
+            if (WriteDue(client.fd.Get(), client.source, true, closeNow, now) == WriteResult::Gone ||
+                closeNow || (client.peerDone && client.source.out.empty()))
                 client.dead = true;
         }
         clients_.remove_if([](const Client& c) { return c.dead; });
@@ -243,7 +253,9 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
             if (!ptyIn_.bytes.empty()) Earliest(wake, ptyIn_.line.NextDone(ptyIn_.readAt));
             flushQuiet(pty_, false);
             bool ignored = false;
-            if (now >= ptyRetryAt_ && WriteDue(pty->MasterFd(), pty_, false, ignored, now) == WriteResult::Gone) PtyGone(now);
+            if (now >= ptyRetryAt_ &&
+                WriteDue(pty->MasterFd(), pty_, false, ignored, now) == WriteResult::Gone)
+                PtyGone(now);
             if (now < ptyRetryAt_) Earliest(wake, ptyRetryAt_);
         }
 
@@ -266,8 +278,10 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
         for (Client& client : clients_) {
             // A client that does not read its replies is not read either, until they drain.
             short events = client.peerDone || client.source.unsent > settings_.maxUnsent ? 0 : POLLIN;
-            if (client.source.blocked) events |= POLLOUT;
-            else if (!client.source.out.empty()) Earliest(wake, client.source.out.front().due);
+            if (client.source.blocked)
+                events |= POLLOUT;
+            else if (!client.source.out.empty())
+                Earliest(wake, client.source.out.front().due);
             fds.push_back({client.fd.Get(), events, 0});
             polled.push_back(&client);
         }
@@ -290,7 +304,8 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
         const Clock::time_point after = Clock::now();
         if (listener && (fds[1].revents & POLLIN)) Accept(*listener);
         if (ptyIndex < firstClient) ServePty(*pty, fds[ptyIndex].revents, after);
-        for (std::size_t i = 0; i < polled.size(); ++i) ServeClient(*polled[i], fds[firstClient + i].revents, after);
+        for (std::size_t i = 0; i < polled.size(); ++i)
+            ServeClient(*polled[i], fds[firstClient + i].revents, after);
     }
 }
 

@@ -33,11 +33,12 @@ public:
         // almost nothing, an idle line costs few wake-ups.
         int ptyFirstRetryUs = 100;
         int ptyRetryMs = 10;
-        long ptyBaud = 0;     // paces the pty like a serial line at this speed; 0: no pacing
+        long ptyBaud = 0;                   // paces the pty like a serial line at this speed; 0: no pacing
         std::size_t maxUnsent = 64 * 1024;  // stop reading a source while more replies than this wait
     };
 
-    Server(Sign& sign, SimLog& log, const Faults& faults, std::optional<long long> faultCount, Settings settings);
+    Server(Sign& sign, SimLog& log, const Faults& faults, std::optional<long long> faultCount,
+           Settings settings);
 
     // Serves until stopFd becomes readable (a signalfd for SIGTERM and SIGINT).
     // listener and pty may be null. Returns an error message, empty after a stop.
@@ -55,8 +56,8 @@ private:
         Clock::time_point lastByte;
         std::deque<Pending> out;
         std::size_t unsent = 0;  // bytes in out not yet written
-        bool blocked = false;  // the last write would have blocked: wait for POLLOUT
-        LinePace txLine;       // replies leave no faster than this line carries them
+        bool blocked = false;    // the last write would have blocked: wait for POLLOUT
+        LinePace txLine;         // replies leave no faster than this line carries them
     };
     // Bytes read from the pty that are still crossing the line.
     struct Inbound {

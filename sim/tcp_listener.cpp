@@ -9,7 +9,8 @@
 
 namespace sim {
 
-std::optional<TcpListener> TcpListener::Listen(const std::string& host, std::uint16_t port, std::string& error)
+std::optional<TcpListener> TcpListener::Listen(const std::string& host, std::uint16_t port,
+                                               std::string& error)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;

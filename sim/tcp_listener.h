@@ -21,7 +21,9 @@ public:
 
 private:
     TcpListener(platform::UniqueFd fd, std::string host, std::uint16_t port)
-        : fd_(std::move(fd)), host_(std::move(host)), port_(port) {}
+        : fd_(std::move(fd)), host_(std::move(host)), port_(port)
+    {
+    }
     platform::UniqueFd fd_;
     std::string host_;
     std::uint16_t port_ = 0;

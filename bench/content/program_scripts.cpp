@@ -30,12 +30,18 @@ int ReadIntValue(const platform::Profile& settings, std::string_view section, st
 std::string_view OptionKeyPrefix(ScriptOption option)
 {
     switch (option) {
-    case ScriptOption::Action: return "PGM_ACTION_";
-    case ScriptOption::Speed: return "PGM_SPEED_";
-    case ScriptOption::Stay: return "PGM_STAY_";
-    case ScriptOption::Color: return "PGM_COLOR_";
-    case ScriptOption::FontEng: return "PGM_FONTENG_";
-    case ScriptOption::FontChn: return "PGM_FONTCHN_";
+        case ScriptOption::Action:
+            return "PGM_ACTION_";
+        case ScriptOption::Speed:
+            return "PGM_SPEED_";
+        case ScriptOption::Stay:
+            return "PGM_STAY_";
+        case ScriptOption::Color:
+            return "PGM_COLOR_";
+        case ScriptOption::FontEng:
+            return "PGM_FONTENG_";
+        case ScriptOption::FontChn:
+            return "PGM_FONTCHN_";
     }
     return "PGM_ACTION_";
 }
@@ -68,7 +74,8 @@ ProgramScript ReadScript(const platform::Profile& settings, int number)
     script.hide = ReadIntValue(settings, kProgramSection, ScriptKey(kHideKey, number));
     script.start = ReadIntValue(settings, kProgramSection, ScriptKey(kStartKey, number));
     for (std::size_t i = 0; i < kScriptOptions.size(); ++i) {
-        script.options[i] = ReadIntValue(settings, kProgramSection, ScriptKey(OptionKeyPrefix(kScriptOptions[i]), number));
+        script.options[i] =
+            ReadIntValue(settings, kProgramSection, ScriptKey(OptionKeyPrefix(kScriptOptions[i]), number));
     }
     return script;
 }
@@ -85,7 +92,8 @@ bool WriteScriptHeader(platform::Profile& settings, int number, const std::strin
     if (number < 0) {
         return true;
     }
-    return settings.Update([&](platform::ProfileChange& change) { WriteHeader(change, number, name, hide, start); });
+    return settings.Update(
+        [&](platform::ProfileChange& change) { WriteHeader(change, number, name, hide, start); });
 }
 
 bool WriteScriptText(platform::Profile& settings, int number, const std::string& text)
@@ -126,8 +134,9 @@ bool DeleteScript(platform::Profile& settings, int selected, int listed)
                 change.Write(kProgramSection, ScriptKey(prefix, n), raw.value_or(std::string(fallback)));
             };
             auto copyInt = [&](std::string_view prefix) {
-                change.WriteInt(kProgramSection, ScriptKey(prefix, n),
-                                static_cast<int>(change.ReadInt(kProgramSection, ScriptKey(prefix, n + 1), 0)));
+                change.WriteInt(
+                    kProgramSection, ScriptKey(prefix, n),
+                    static_cast<int>(change.ReadInt(kProgramSection, ScriptKey(prefix, n + 1), 0)));
             };
             copyRaw(kNameKey, kMissingName);
             copyRaw(kTextKey, "");
@@ -144,10 +153,16 @@ bool DeleteScript(platform::Profile& settings, int selected, int listed)
 const std::vector<Vocabulary>& Vocabularies()
 {
     static const std::vector<Vocabulary> table = {
-        {"ACTION", "ACT_NAME_", true,
+        {"ACTION",
+         "ACT_NAME_",
+         true,
          {"ComboBox_Action", "ComboBox_Action_Ogif", "ComboBox_Action_Event", "ComboBox_Action_EventText"},
          "ComboBox_Action_EventText"},
-        {"COLOR", "COLOR_NAME_", true, {"ComboBox_Color", "ComboBox_ColorEvent", "ComboBox_Color1", "ComboBox_Color2"}, ""},
+        {"COLOR",
+         "COLOR_NAME_",
+         true,
+         {"ComboBox_Color", "ComboBox_ColorEvent", "ComboBox_Color1", "ComboBox_Color2"},
+         ""},
         {"FONTENG", "FONT_NAME_", false, {"ComboBox_FontEng", "ComboBox_FontEngEvent"}, ""},
         {"FONTCHN", "FONT_NAME_", false, {"ComboBox_FontChn", "ComboBox_FontChnEvent"}, ""},
         {"SPEED", "SPEED_NAME_", true, {"ComboBox_Speed", "ComboBox_SpeedEvent", "ComboBox_Speed_Ogif"}, ""},

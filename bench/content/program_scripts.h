@@ -30,15 +30,16 @@ inline constexpr std::string_view kStartKey = "PGM_STAR_";
 
 // The options a script stores under its number as positions in their boxes.
 enum class ScriptOption { Action, Speed, Stay, Color, FontEng, FontChn };
-inline constexpr std::array kScriptOptions = {ScriptOption::Action, ScriptOption::Speed,   ScriptOption::Stay,
-                                              ScriptOption::Color,  ScriptOption::FontEng, ScriptOption::FontChn};
+inline constexpr std::array kScriptOptions = {ScriptOption::Action,  ScriptOption::Speed,
+                                              ScriptOption::Stay,    ScriptOption::Color,
+                                              ScriptOption::FontEng, ScriptOption::FontChn};
 std::string_view OptionKeyPrefix(ScriptOption option);  // "PGM_ACTION_", ...
 
 struct ProgramScript {
     std::string name = std::string(kMissingName);
     std::string text;
-    int hide = 0;   // position in CBSubCommand
-    int start = 0;  // position in ComboBoxFileId
+    int hide = 0;                                      // position in CBSubCommand
+    int start = 0;                                     // position in ComboBoxFileId
     std::array<int, kScriptOptions.size()> options{};  // in the order of kScriptOptions
 
     int Option(ScriptOption option) const { return options[static_cast<std::size_t>(option)]; }

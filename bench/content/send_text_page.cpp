@@ -86,10 +86,7 @@ void SendTextPage::FormShow()
     ListBoxPgmClick();
 }
 
-int SendTextPage::SelectedScript() const
-{
-    return ui_->ListBoxPgm->currentRow();
-}
+int SendTextPage::SelectedScript() const { return ui_->ListBoxPgm->currentRow(); }
 
 void SendTextPage::ListBoxPgmClick()
 {
@@ -126,10 +123,7 @@ void SendTextPage::ReloadLists(int reselect)
     ui_->ListBoxPgm->setCurrentRow(reselect < ui_->ListBoxPgm->count() ? reselect : -1);
 }
 
-void SendTextPage::ReportWriteFailure()
-{
-    host_.Warn("Cannot write " + host_.Settings().Path());
-}
+void SendTextPage::ReportWriteFailure() { host_.Warn("Cannot write " + host_.Settings().Path()); }
 
 void SendTextPage::SpeedButton3Click()
 {
@@ -214,10 +208,7 @@ void SendTextPage::ComboBox_ActionChange()
     StoreOption(content::ScriptOption::Action, *ui_->ComboBox_Action);
 }
 
-void SendTextPage::ComboBox_ColorChange()
-{
-    StoreOption(content::ScriptOption::Color, *ui_->ComboBox_Color);
-}
+void SendTextPage::ComboBox_ColorChange() { StoreOption(content::ScriptOption::Color, *ui_->ComboBox_Color); }
 
 void SendTextPage::ComboBox_FontEngChange()
 {
@@ -229,15 +220,9 @@ void SendTextPage::ComboBox_FontChnChange()
     StoreOption(content::ScriptOption::FontChn, *ui_->ComboBox_FontChn);
 }
 
-void SendTextPage::ComboBox_StayChange()
-{
-    StoreOption(content::ScriptOption::Stay, *ui_->ComboBox_Stay);
-}
+void SendTextPage::ComboBox_StayChange() { StoreOption(content::ScriptOption::Stay, *ui_->ComboBox_Stay); }
 
-void SendTextPage::ComboBox_SpeedChange()
-{
-    StoreOption(content::ScriptOption::Speed, *ui_->ComboBox_Speed);
-}
+void SendTextPage::ComboBox_SpeedChange() { StoreOption(content::ScriptOption::Speed, *ui_->ComboBox_Speed); }
 
 bool SendTextPage::TextToProgramHex()
 {
@@ -297,12 +282,13 @@ void SendTextPage::BtnSendOtxtClick()
     // Font codes are read from setup.cfg each time, by the boxes' positions.
     const platform::Profile settings = host_.Settings();
     o.asciiFont = fields::FontCode(settings, fields::FontKind::Ascii, ui_->ComboBox_FontEng->currentIndex());
-    o.asianFont = ui_->Label23->isChecked()
-                      ? fields::FontCode(settings, fields::FontKind::Asian, ui_->ComboBox_FontChn->currentIndex())
-                      : o.asciiFont;
+    o.asianFont = ui_->Label23->isChecked() ? fields::FontCode(settings, fields::FontKind::Asian,
+                                                               ui_->ComboBox_FontChn->currentIndex())
+                                            : o.asciiFont;
     o.stay = ui_->ComboBox_Stay->currentIndex();
     o.action = ui_->ComboBox_Action->currentIndex();
-    o.holdFlash = ui_->ComboBox_Action->currentIndex() >= 0 && ui_->ComboBox_Action->currentText() == "HOLD_FLASH";
+    o.holdFlash =
+        ui_->ComboBox_Action->currentIndex() >= 0 && ui_->ComboBox_Action->currentText() == "HOLD_FLASH";
     o.background = content::BackgroundByte(ui_->CBBackColor->currentText().toStdString());
     o.speed = ui_->ComboBox_Speed->currentIndex();
     content::ShowAndSend(host_, content::BuildInstFrame(o), 0);
@@ -310,26 +296,27 @@ void SendTextPage::BtnSendOtxtClick()
 
 void SendTextPage::suiButton23Click()
 {
-    content::InsertAtCaret(*ui_->Edit5,
-                           QString::fromStdString(content::TimeFieldMarkup(ui_->ComboBox_Date->currentIndex())));
+    content::InsertAtCaret(
+        *ui_->Edit5, QString::fromStdString(content::TimeFieldMarkup(ui_->ComboBox_Date->currentIndex())));
 }
 
 void SendTextPage::suiButton15Click()
 {
     content::InsertAtCaret(
-        *ui_->Edit5, QString::fromStdString(content::ProgramColourMarkup(ui_->ComboBox_Color2->currentIndex())));
+        *ui_->Edit5,
+        QString::fromStdString(content::ProgramColourMarkup(ui_->ComboBox_Color2->currentIndex())));
 }
 
 void SendTextPage::BtnInsertRamVarClick()
 {
-    content::InsertAtCaret(*ui_->Edit5,
-                           QString::fromStdString(content::RamVariableMarkup(ui_->CBRamVarID->currentIndex())));
+    content::InsertAtCaret(
+        *ui_->Edit5, QString::fromStdString(content::RamVariableMarkup(ui_->CBRamVarID->currentIndex())));
 }
 
 void SendTextPage::BtnInsertFlashVarClick()
 {
-    content::InsertAtCaret(*ui_->Edit5,
-                           QString::fromStdString(content::FlashVariableMarkup(ui_->CBFlashVarID->currentIndex())));
+    content::InsertAtCaret(
+        *ui_->Edit5, QString::fromStdString(content::FlashVariableMarkup(ui_->CBFlashVarID->currentIndex())));
 }
 
 void SendTextPage::suiButton27Click()

@@ -9,7 +9,8 @@ EventFontCodes ReadEventFontCodes(const platform::Profile& settings, int asciiPo
 {
     EventFontCodes codes;
     codes.ascii = fields::FontCode(settings, fields::FontKind::Ascii, asciiPosition);
-    codes.asian = asianTicked ? fields::FontCode(settings, fields::FontKind::Asian, asianPosition) : codes.ascii;
+    codes.asian =
+        asianTicked ? fields::FontCode(settings, fields::FontKind::Asian, asianPosition) : codes.ascii;
     return codes;
 }
 

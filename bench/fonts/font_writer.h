@@ -7,7 +7,7 @@
 namespace kit {
 class BenchHost;
 class TransferProgress;
-}
+}  // namespace kit
 
 namespace fonts {
 

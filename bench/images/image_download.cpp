@@ -92,7 +92,7 @@ DownloadResult DownloadImageFile(kit::BenchHost& host, const DownloadOptions& op
         if (more && progress->PageAnswered()) {
             host.MonitorLog("STOP",
                             kit::CancelledText(static_cast<long long>(result.pagesSent),
-                                                 static_cast<long long>(result.pagesTotal)),
+                                               static_cast<long long>(result.pagesTotal)),
                             true);
             result.end = DownloadEnd::Cancelled;
             return result;

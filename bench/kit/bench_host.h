@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "bench/links/reply_buffer.h"
 #include "bench/kit/transfer_progress.h"
+#include "bench/links/reply_buffer.h"
 #include "platform/profile.h"
 
 namespace kit {
@@ -60,8 +60,8 @@ public:
     virtual std::string OpenFileNameIn(const std::string& title, const std::string& filter,
                                        const std::string& folder) = 0;
     // A save dialog starting in folder with the proposed file name; empty when cancelled.
-    virtual std::string SaveFileName(const std::string& title, const std::string& filter, const std::string& folder,
-                                     const std::string& name) = 0;
+    virtual std::string SaveFileName(const std::string& title, const std::string& filter,
+                                     const std::string& folder, const std::string& name) = 0;
     // Opens a folder in the desktop's file browser or a file in its editor. False when
     // nothing could open it (the page says so).
     virtual bool OpenWithDesktop(const std::string& path) = 0;

@@ -18,7 +18,8 @@ std::optional<PageTab> TabOf(const QWidget& page)
     // QScrollArea -> the tab widget's stack.
     const QWidget* tabWidget = &page;
     if (auto* viewport = page.parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget()); area && area->widget() == &page) {
+        if (auto* area = qobject_cast<QScrollArea*>(viewport->parentWidget());
+            area && area->widget() == &page) {
             tabWidget = area;
         }
     }

@@ -27,8 +27,8 @@ int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monit
     return TcpExchange(request.tcp, bytes, reply, monitor);
 }
 
-int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log, ReplyBuffer& reply,
-                  Monitor& monitor)
+int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log,
+                  ReplyBuffer& reply, Monitor& monitor)
 {
     if (request.link == Link::Rs232) {
         SerialRequest serial = request.serial;

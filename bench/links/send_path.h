@@ -16,8 +16,8 @@ enum class Link { Rs232 = 0, Tcpip = 1 };
 struct SendRequest {
     std::string frameText;  // EditHexData
     Link link = Link::Rs232;
-    SerialRequest serial;   // device, port, baud and time-out of the serial panel
-    TcpRequest tcp;         // address of the network panel
+    SerialRequest serial;  // device, port, baud and time-out of the serial panel
+    TcpRequest tcp;        // address of the network panel
 };
 
 // Converts the FrameText to bytes and runs one exchange over the chosen link (the
@@ -29,7 +29,7 @@ int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monit
 // One exchange of ready wire bytes over the chosen link (request.frameText is not
 // used). With log off the exchange writes no PORT, SEND or RECV lines of its own;
 // error and no-reply lines still appear.
-int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log, ReplyBuffer& reply,
-                  Monitor& monitor);
+int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log,
+                  ReplyBuffer& reply, Monitor& monitor);
 
 }  // namespace links

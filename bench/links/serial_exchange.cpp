@@ -35,10 +35,7 @@ std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& re
 
 }  // namespace
 
-int BaudCode(int baudRate)
-{
-    return platform::SpeedCodeForRate(baudRate, 15, 9600);
-}
+int BaudCode(int baudRate) { return platform::SpeedCodeForRate(baudRate, 15, 9600); }
 
 int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
                    Monitor& monitor)

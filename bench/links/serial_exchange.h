@@ -14,12 +14,12 @@ namespace links {
 int BaudCode(int baudRate);
 
 struct SerialRequest {
-    std::string device;        // resolved from the port number (SERIALPORTS map or /dev/ttyS<n-1>)
-    int port = 1;              // the number shown in the monitor lines
+    std::string device;  // resolved from the port number (SERIALPORTS map or /dev/ttyS<n-1>)
+    int port = 1;        // the number shown in the monitor lines
     int baudRate = 57600;
-    int timeoutMs = 1000;      // ComboBox9: total and inter-character read time-out
-    std::string editHexData;   // logged as the SEND line
-    bool log = true;           // PORT, SEND and RECV lines; error and no-reply lines always
+    int timeoutMs = 1000;     // ComboBox9: total and inter-character read time-out
+    std::string editHexData;  // logged as the SEND line
+    bool log = true;          // PORT, SEND and RECV lines; error and no-reply lines always
 };
 
 // One request/reply exchange over a serial port. Result: 0 when the port cannot be

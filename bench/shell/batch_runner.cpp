@@ -36,15 +36,9 @@ using kit::TabOf;
 
 namespace {
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-bool IsRadioGroup(const QWidget& control)
-{
-    return !RadioItems(control).empty();
-}
+bool IsRadioGroup(const QWidget& control) { return !RadioItems(control).empty(); }
 
 std::string ShowValue(const QWidget& control)
 {
@@ -207,13 +201,14 @@ int BatchRunner::RunLine(const std::string& text)
         loop.exec();
         return 0;
     }
-    static const char* const kControlCommands[] = {"set",  "choose", "index", "tick",    "untick",
-                                                    "click", "cell",  "select", "show", "grid", "visible"};
+    static const char* const kControlCommands[] = {"set",  "choose", "index", "tick", "untick", "click",
+                                                   "cell", "select", "show",  "grid", "visible"};
     if (std::find_if(std::begin(kControlCommands), std::end(kControlCommands),
                      [&](const char* known) { return command == known; }) == std::end(kControlCommands)) {
         return Fail("unknown command: " + command);
     }
-    QWidget* control = form_.objectName() == Text(line.name) ? &form_ : form_.findChild<QWidget*>(Text(line.name));
+    QWidget* control =
+        form_.objectName() == Text(line.name) ? &form_ : form_.findChild<QWidget*>(Text(line.name));
     if (line.name.empty() || !control) {
         return Fail("unknown control: " + line.name);
     }

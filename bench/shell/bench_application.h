@@ -12,7 +12,10 @@ class BenchApplication : public QApplication {
 public:
     BenchApplication(int& argc, char** argv);
 
-    void SetErrorReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+    void SetErrorReporter(std::function<void(const std::string&)> reporter)
+    {
+        reporter_ = std::move(reporter);
+    }
 
     bool notify(QObject* receiver, QEvent* event) override;
 

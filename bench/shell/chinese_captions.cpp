@@ -27,7 +27,8 @@ QWidget* Target(const QWidget& root, const SwitchedCaption& entry)
         return control;
     }
     const auto items = RadioItems(*control);
-    return entry.item < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(entry.item)] : nullptr;
+    return entry.item < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(entry.item)]
+                                                       : nullptr;
 }
 
 }  // namespace
@@ -240,7 +241,8 @@ std::vector<QString> ChineseCaptionTexts()
 {
     std::vector<QString> texts;
     for (const auto& entry : SwitchedCaptions()) {
-        texts.push_back(QString::fromUtf8(entry.chinese.data(), static_cast<qsizetype>(entry.chinese.size())));
+        texts.push_back(
+            QString::fromUtf8(entry.chinese.data(), static_cast<qsizetype>(entry.chinese.size())));
     }
     return texts;
 }

@@ -22,16 +22,16 @@
 #include "bench/fonts/font_page.h"
 #include "bench/images/make_xbmp_page.h"
 #include "bench/images/send_image_page.h"
+#include "bench/kit/click_label.h"
+#include "bench/kit/control_text.h"
+#include "bench/kit/named_controls.h"
 #include "bench/links/ping_report.h"
 #include "bench/links/port_probe.h"
 #include "bench/links/send_path.h"
 #include "bench/shell/chinese_captions.h"
-#include "bench/kit/click_label.h"
-#include "bench/kit/control_text.h"
 #include "bench/shell/dialog_filter.h"
 #include "bench/shell/link_settings.h"
 #include "bench/shell/monitor_keeper.h"
-#include "bench/kit/named_controls.h"
 #include "bench/shell/tcp_target.h"
 #include "bench/shell/transfer_dialog.h"
 #include "platform/profile.h"
@@ -54,10 +54,7 @@ using kit::TransferProgress;
 
 namespace {
 
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -65,9 +62,10 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
     : QWidget(parent),
       home_(std::move(homeFolder)),
       // Input waits until the exchange ends, so no handler starts while one waits.
-      session_(*this, [](const std::function<bool()>& poll) {
-          while (!poll()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      }),
+      session_(*this,
+               [](const std::function<bool()>& poll) {
+                   while (!poll()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+               }),
       ui_(std::make_unique<Ui::TForm1>()),
       link_(std::make_unique<Ui::LinkArea>()),
       monitor_(std::make_unique<Ui::MonitorPanel>())
@@ -155,10 +153,7 @@ void TForm1::SetUpMonitor()
     connect(monitor_->Hide, &QPushButton::clicked, this, &TForm1::HideClick);
 }
 
-void TForm1::FormCreate()
-{
-    CaptureEnglishCaptions();
-}
+void TForm1::FormCreate() { CaptureEnglishCaptions(); }
 
 void TForm1::showEvent(QShowEvent* event)
 {
@@ -180,10 +175,7 @@ void TForm1::FormShow()
     ShowTab(*switchFileIdPage_);
 }
 
-void TForm1::CaptureEnglishCaptions()
-{
-    savedCaptions_ = CaptureCaptions(*this);
-}
+void TForm1::CaptureEnglishCaptions() { savedCaptions_ = CaptureCaptions(*this); }
 
 void TForm1::ApplyLanguage()
 {
@@ -255,10 +247,7 @@ void TForm1::WriteSetting(std::string_view section, std::string_view key, long l
     }
 }
 
-void TForm1::SaveComPortSetting()
-{
-    WriteSetting(kPortSection, kComKey, link_->CBComPort1->currentIndex());
-}
+void TForm1::SaveComPortSetting() { WriteSetting(kPortSection, kComKey, link_->CBComPort1->currentIndex()); }
 
 // The list offers COM1 to COM30; a port found or stored above them extends it, so
 // that item n-1 stays COM<n> for the send path and for [PORT] COM.
@@ -325,10 +314,7 @@ void TForm1::BtnIcmpPingClick()
 
 void TForm1::Button5Click() { link_->EditTcpip->setText("192.168.4.1"); }
 
-void TForm1::CBComPort1Change()
-{
-    SaveComPortSetting();
-}
+void TForm1::CBComPort1Change() { SaveComPortSetting(); }
 
 void TForm1::RadioGroupCommuClick()
 {
@@ -364,10 +350,7 @@ void TForm1::HideClick()
     monitor_->MemoOut->setVisible(show);
 }
 
-void TForm1::SpeedButton1Click()
-{
-    monitor_->MemoOut->clear();
-}
+void TForm1::SpeedButton1Click() { monitor_->MemoOut->clear(); }
 
 void TForm1::SpeedButton6Click()
 {
@@ -377,20 +360,11 @@ void TForm1::SpeedButton6Click()
     }
 }
 
-std::string TForm1::SignIdText() const
-{
-    return link_->EditSignEdit->text().toStdString();
-}
+std::string TForm1::SignIdText() const { return link_->EditSignEdit->text().toStdString(); }
 
-void TForm1::SetHexData(const std::string& frameText)
-{
-    ui_->EditHexData->setText(Q(frameText));
-}
+void TForm1::SetHexData(const std::string& frameText) { ui_->EditHexData->setText(Q(frameText)); }
 
-std::string TForm1::HexData() const
-{
-    return ui_->EditHexData->text().toStdString();
-}
+std::string TForm1::HexData() const { return ui_->EditHexData->text().toStdString(); }
 
 void TForm1::ShowFrameLayout(int layout)
 {
@@ -455,15 +429,9 @@ void TForm1::AppendLine(const std::string& line)
     }
 }
 
-void TForm1::SetStatusText(const std::string& text)
-{
-    ui_->LabelMsg->setText(Q(text));
-}
+void TForm1::SetStatusText(const std::string& text) { ui_->LabelMsg->setText(Q(text)); }
 
-platform::Profile TForm1::Settings() const
-{
-    return platform::Profile(home_ + "/setup.cfg");
-}
+platform::Profile TForm1::Settings() const { return platform::Profile(home_ + "/setup.cfg"); }
 
 void TForm1::ShowBox(const std::string& kind, const std::string& text)
 {
@@ -491,28 +459,17 @@ bool TForm1::Confirm(const std::string& text)
         batch_->confirmAnswers.pop_front();
         return answer;
     }
-    return QMessageBox::warning(this, "Confirm", Q(text), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::warning(this, "Confirm", Q(text), QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
-void TForm1::Inform(const std::string& text)
-{
-    ShowBox("information", text);
-}
+void TForm1::Inform(const std::string& text) { ShowBox("information", text); }
 
-void TForm1::Warn(const std::string& text)
-{
-    ShowBox("warning", text);
-}
+void TForm1::Warn(const std::string& text) { ShowBox("warning", text); }
 
-void TForm1::ConversionError(const std::string& text)
-{
-    ShowBox("error", text);
-}
+void TForm1::ConversionError(const std::string& text) { ShowBox("error", text); }
 
-void TForm1::ShowError(const std::string& text)
-{
-    ShowBox("error", text);
-}
+void TForm1::ShowError(const std::string& text) { ShowBox("error", text); }
 
 std::string TForm1::NextFileAnswer()
 {
@@ -529,7 +486,8 @@ std::string TForm1::OpenFileName(const std::string& title, const std::string& fi
     return OpenFileNameIn(title, filter, home_);
 }
 
-std::string TForm1::OpenFileNameIn(const std::string& title, const std::string& filter, const std::string& folder)
+std::string TForm1::OpenFileNameIn(const std::string& title, const std::string& filter,
+                                   const std::string& folder)
 {
     if (batch_) {
         return NextFileAnswer();
@@ -537,8 +495,8 @@ std::string TForm1::OpenFileNameIn(const std::string& title, const std::string& 
     return QFileDialog::getOpenFileName(this, Q(title), Q(folder), Q(DialogFilter(filter))).toStdString();
 }
 
-std::string TForm1::SaveFileName(const std::string& title, const std::string& filter, const std::string& folder,
-                                 const std::string& name)
+std::string TForm1::SaveFileName(const std::string& title, const std::string& filter,
+                                 const std::string& folder, const std::string& name)
 {
     if (batch_) {
         return NextFileAnswer();
@@ -556,10 +514,7 @@ bool TForm1::OpenWithDesktop(const std::string& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
 }
 
-void TForm1::ProcessEvents()
-{
-    QCoreApplication::processEvents();
-}
+void TForm1::ProcessEvents() { QCoreApplication::processEvents(); }
 
 std::unique_ptr<TransferProgress> TForm1::BeginTransfer(const std::string& title)
 {

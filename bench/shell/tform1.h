@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/kit/bench_host.h"
+#include "bench/kit/bench_page.h"
+#include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
 #include "bench/links/port_scan.h"
 #include "bench/links/reply_buffer.h"
-#include "bench/links/link_session.h"
 #include "bench/links/send_path.h"
-#include "bench/kit/bench_host.h"
-#include "bench/kit/bench_page.h"
 
 namespace Ui {
 class TForm1;
 class LinkArea;
 class MonitorPanel;
-}
+}  // namespace Ui
 
 namespace shell {
 
@@ -28,9 +28,9 @@ class MonitorKeeper;
 
 // What a batch run answers in place of the operator, and where it prints.
 struct BatchSession {
-    std::deque<bool> confirmAnswers;        // next confirmation; OK when empty
-    std::deque<std::string> fileAnswers;    // next file dialog; cancel when empty
-    std::deque<long long> cancelAfterPages; // next long transfer: Cancel after N pages
+    std::deque<bool> confirmAnswers;                // next confirmation; OK when empty
+    std::deque<std::string> fileAnswers;            // next file dialog; cancel when empty
+    std::deque<long long> cancelAfterPages;         // next long transfer: Cancel after N pages
     std::function<void(const std::string&)> print;  // one line on standard output
 };
 

@@ -1,6 +1,7 @@
+#include "bench/content/coded_text.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/content/coded_text.h"
 #include "frame_bytes.h"
 
 using namespace content;
@@ -8,7 +9,10 @@ using contenttest::Bytes;
 
 TEST(ProgramTextBytes, TranslatesBraceCodesBySixteens)
 {
-    struct Case { const char* text; Bytes bytes; };
+    struct Case {
+        const char* text;
+        Bytes bytes;
+    };
     const Case cases[] = {
         {"Hello", {0x48, 0x65, 0x6C, 0x6C, 0x6F}},
         {"{12}", {0x80, 0x1C}},
@@ -38,12 +42,17 @@ TEST(ProgramTextBytes, TranslatesBraceCodesBySixteens)
 
 TEST(ProgramTextBytes, RefusesCodesThatAreNoNumberOrDoNotFitTwoBytes)
 {
-    struct Case { const char* text; CodedText::Error error; const char* message; };
+    struct Case {
+        const char* text;
+        CodedText::Error error;
+        const char* message;
+    };
     const Case cases[] = {
         {"{1:}", CodedText::Error::NotInteger, "'1:' is not a valid integer value"},
         {"{J}", CodedText::Error::NotInteger, "':' is not a valid integer value"},
         {"{9999999999}", CodedText::Error::NotInteger, "'9999999999' is not a valid integer value"},
-        {"{2048}", CodedText::Error::TooLarge, "Text program: brace code {2048} is too large by 1 (largest 2047)"},
+        {"{2048}", CodedText::Error::TooLarge,
+         "Text program: brace code {2048} is too large by 1 (largest 2047)"},
         {"ok {3000} x", CodedText::Error::TooLarge,
          "Text program: brace code {3000} is too large by 953 (largest 2047)"},
     };
@@ -57,7 +66,10 @@ TEST(ProgramTextBytes, RefusesCodesThatAreNoNumberOrDoNotFitTwoBytes)
 
 TEST(VariableStringBytes, TranslatesBitmapAndColourCodes)
 {
-    struct Case { const char* text; Bytes bytes; };
+    struct Case {
+        const char* text;
+        Bytes bytes;
+    };
     const Case cases[] = {
         {"Hello", {0x48, 0x65, 0x6C, 0x6C, 0x6F}},
         {"{12}AB", {0xFF, 0x0C, 0x41, 0x42}},
@@ -81,9 +93,14 @@ TEST(VariableStringBytes, TranslatesBitmapAndColourCodes)
 
 TEST(VariableStringBytes, RefusesNumbersBeyondOneByte)
 {
-    struct Case { const char* text; CodedText::Error error; const char* message; };
+    struct Case {
+        const char* text;
+        CodedText::Error error;
+        const char* message;
+    };
     const Case cases[] = {
-        {"{256}", CodedText::Error::TooLarge, "Variable string: brace code {256} is too large by 1 (largest 255)"},
+        {"{256}", CodedText::Error::TooLarge,
+         "Variable string: brace code {256} is too large by 1 (largest 255)"},
         {"[300]", CodedText::Error::TooLarge,
          "Variable string: bracket code [300] is too large by 45 (largest 255)"},
         {"[1=]", CodedText::Error::NotInteger, "'1=' is not a valid integer value"},

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,8 +10,6 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "bench/content/switch_file_id_page.h"
@@ -122,16 +122,25 @@ const Control kVariable[] = {
 bool IsKind(const QWidget& w, Kind kind)
 {
     switch (kind) {
-    case Kind::Button: return qobject_cast<const QPushButton*>(&w);
-    case Kind::Label: return qobject_cast<const QLabel*>(&w);
-    case Kind::Edit: return qobject_cast<const QLineEdit*>(&w);
-    case Kind::Combo: return qobject_cast<const QComboBox*>(&w);
-    case Kind::Check: return qobject_cast<const QCheckBox*>(&w);
-    case Kind::Group:
-    case Kind::Radio: return qobject_cast<const QGroupBox*>(&w);
-    case Kind::Grid: return qobject_cast<const QTableWidget*>(&w);
-    case Kind::Memo: return qobject_cast<const QPlainTextEdit*>(&w);
-    case Kind::Tool: return qobject_cast<const QToolButton*>(&w);
+        case Kind::Button:
+            return qobject_cast<const QPushButton*>(&w);
+        case Kind::Label:
+            return qobject_cast<const QLabel*>(&w);
+        case Kind::Edit:
+            return qobject_cast<const QLineEdit*>(&w);
+        case Kind::Combo:
+            return qobject_cast<const QComboBox*>(&w);
+        case Kind::Check:
+            return qobject_cast<const QCheckBox*>(&w);
+        case Kind::Group:
+        case Kind::Radio:
+            return qobject_cast<const QGroupBox*>(&w);
+        case Kind::Grid:
+            return qobject_cast<const QTableWidget*>(&w);
+        case Kind::Memo:
+            return qobject_cast<const QPlainTextEdit*>(&w);
+        case Kind::Tool:
+            return qobject_cast<const QToolButton*>(&w);
     }
     return false;
 }

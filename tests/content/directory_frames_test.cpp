@@ -1,6 +1,7 @@
+#include "bench/content/directory_frames.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/content/directory_frames.h"
 #include "frame_bytes.h"
 
 using namespace content;
@@ -10,19 +11,24 @@ TEST(AliasFrame, ListingRequestsWithAndWithoutNextId)
 {
     EXPECT_EQ(BuildAliasFrame(0xFEFE, ListingRequest(true, 0, 0)).frameText,
               "7E 01 FE FE 00 08 41 4C 41 53 10 55 00 00 FF FF 7E 00 ");
-    struct Case { bool useNext; int asked; std::uint16_t start; Bytes data; };
+    struct Case {
+        bool useNext;
+        int asked;
+        std::uint16_t start;
+        Bytes data;
+    };
     const Case cases[] = {
-        {true, 1, 201, {0x10, 0x55, 0x00, 0xC9}},
-        {true, 2, 0x7E7D, {0x10, 0x55, 0x7E, 0x7D}},
-        {false, 0, 0, {0x00, 0x00, 0xFF, 0xFF}},
-        {false, 1, 201, {0x10, 0x00, 0xFF, 0xFF}},
+        {true, 1, 201, {0x10, 0x55, 0x00, 0xC9}},  {true, 2, 0x7E7D, {0x10, 0x55, 0x7E, 0x7D}},
+        {false, 0, 0, {0x00, 0x00, 0xFF, 0xFF}},   {false, 1, 201, {0x10, 0x00, 0xFF, 0xFF}},
         {false, 5, 900, {0x10, 0x00, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(contenttest::DataOf(BuildAliasFrame(0xFEFE, ListingRequest(c.useNext, c.asked, c.start)).frameText),
+        EXPECT_EQ(contenttest::DataOf(
+                      BuildAliasFrame(0xFEFE, ListingRequest(c.useNext, c.asked, c.start)).frameText),
                   c.data);
     }
-    EXPECT_EQ(contenttest::DataOf(BuildAliasFrame(0xFEFE, AliasRequest{}).frameText), (Bytes{0x20, 0x00, 0xFF, 0xFF}));
+    EXPECT_EQ(contenttest::DataOf(BuildAliasFrame(0xFEFE, AliasRequest{}).frameText),
+              (Bytes{0x20, 0x00, 0xFF, 0xFF}));
 }
 
 TEST(AliasReply, RecordFields)
@@ -34,7 +40,13 @@ TEST(AliasReply, RecordFields)
         data.push_back(hidden);
         return contenttest::ReplyFrame("ALAS", data);
     };
-    struct Case { Bytes reply; ReplyState state; std::uint16_t id; std::string name; bool hidden; };
+    struct Case {
+        Bytes reply;
+        ReplyState state;
+        std::uint16_t id;
+        std::string name;
+        bool hidden;
+    };
     const Case cases[] = {
         {record(200, "AB", 0), ReplyState::Ok, 200, "AB", false},
         {record(300, "ABCDEFGHIJKLMNOP", 1), ReplyState::Ok, 300, "ABCDEFGHIJKLMNOP", true},
@@ -60,7 +72,8 @@ TEST(AliasReply, RecordFields)
 
 TEST(GetxFrame, RequestAndReply)
 {
-    EXPECT_EQ(BuildGetxFrame(0xFEFE, 10, 200).frameText, "7E 01 FE FE 00 0A 47 45 54 58 0A 00 00 C8 04 00 FF FF 7E 00 ");
+    EXPECT_EQ(BuildGetxFrame(0xFEFE, 10, 200).frameText,
+              "7E 01 FE FE 00 0A 47 45 54 58 0A 00 00 C8 04 00 FF FF 7E 00 ");
     EXPECT_EQ(contenttest::DataOf(BuildGetxFrame(0xFEFE, 15, 126).frameText),
               (Bytes{0x0F, 0x00, 0x00, 0x7E, 0x04, 0x00}));
     const Bytes ok = contenttest::ReplyFrame("GETX", {0x00, 0x00, 0x01, 0x2C});
@@ -73,8 +86,10 @@ TEST(GetxFrame, RequestAndReply)
 
 TEST(DelpAndDall, FixedShapes)
 {
-    EXPECT_EQ(BuildDelpFrame(0xFEFE, 126).frameText, "7E 01 FE FE 00 08 44 45 4C 50 00 00 00 7D 02 FF FF 7E 00 ");
-    EXPECT_EQ(BuildDelpFrame(0x0001, 0x7D).frameText, "7E 01 00 01 00 08 44 45 4C 50 00 00 00 7D 01 FF FF 7E 00 ");
+    EXPECT_EQ(BuildDelpFrame(0xFEFE, 126).frameText,
+              "7E 01 FE FE 00 08 44 45 4C 50 00 00 00 7D 02 FF FF 7E 00 ");
+    EXPECT_EQ(BuildDelpFrame(0x0001, 0x7D).frameText,
+              "7E 01 00 01 00 08 44 45 4C 50 00 00 00 7D 01 FF FF 7E 00 ");
     EXPECT_EQ(std::string(kDallFrameText), "7E 01 FE FE 00 04 44 41 4C 4C FF FF 7E 00 ");
 }
 
@@ -82,7 +97,10 @@ TEST(DelpAndDall, FixedShapes)
 // number are skipped, anything after it is refused, and so is an id beyond two bytes.
 TEST(SignId, DecimalTextToTwoBytes)
 {
-    struct Case { const char* text; std::optional<std::uint16_t> id; };
+    struct Case {
+        const char* text;
+        std::optional<std::uint16_t> id;
+    };
     const Case cases[] = {
         {"65278", 0xFEFE},
         {"1", 1},

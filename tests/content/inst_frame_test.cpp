@@ -1,6 +1,7 @@
+#include "bench/content/inst_frame.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/content/inst_frame.h"
 #include "frame_bytes.h"
 
 using namespace content;
@@ -44,10 +45,25 @@ TEST(InstFrame, OptionsLandInTheirFields)
         {"no type chosen", [](InstOptions& o) { o.programType = -1; }, 0, {0x00}},
         {"seconds 90", [](InstOptions& o) { o.seconds = 90; }, 10, {0x00, 0x5A}},
         {"colour none", [](InstOptions& o) { o.colour = -1; }, 16, {0xFF}},
-        {"ascii twice", [](InstOptions& o) { o.asianFont = o.asciiFont = 0x0101; }, 17, {0x01, 0x01, 0x01, 0x01}},
+        {"ascii twice",
+         [](InstOptions& o) { o.asianFont = o.asciiFont = 0x0101; },
+         17,
+         {0x01, 0x01, 0x01, 0x01}},
         {"stay 3", [](InstOptions& o) { o.stay = 3; }, 23, {0x03}},
-        {"action and background", [](InstOptions& o) { o.action = 4; o.background = 0x32; }, 24, {0x04, 0x32}},
-        {"hold flash wins", [](InstOptions& o) { o.action = 5; o.background = 0x10; o.holdFlash = true; }, 24,
+        {"action and background",
+         [](InstOptions& o) {
+             o.action = 4;
+             o.background = 0x32;
+         },
+         24,
+         {0x04, 0x32}},
+        {"hold flash wins",
+         [](InstOptions& o) {
+             o.action = 5;
+             o.background = 0x10;
+             o.holdFlash = true;
+         },
+         24,
          {0x01, 0xF4}},
         {"speed none", [](InstOptions& o) { o.speed = -1; }, 26, {0xFF}},
     };
@@ -77,7 +93,10 @@ TEST(InstFrame, EscapesMarkerBytesButCountsThemOnce)
 
 TEST(InstFrame, AliasIsCutToSixteenBytesWithoutSplittingACharacter)
 {
-    struct Case { std::string alias; std::string sent; };
+    struct Case {
+        std::string alias;
+        std::string sent;
+    };
     const Case cases[] = {
         {" Program Edit", " Program Edit"},
         {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"},
@@ -110,7 +129,8 @@ TEST(InstFrame, RefusesAliasAndTextBeyond218Bytes)
     const FrameBuild refused = BuildInstFrame(o);
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.frameText.empty());
-    EXPECT_EQ(refused.error, "INST: alias and text hold 230 bytes, too long by 12 (a frame carries at most 218)");
+    EXPECT_EQ(refused.error,
+              "INST: alias and text hold 230 bytes, too long by 12 (a frame carries at most 218)");
 }
 
 TEST(InstFrame, BackgroundAndSecondsEntries)
@@ -119,7 +139,8 @@ TEST(InstFrame, BackgroundAndSecondsEntries)
     ASSERT_EQ(entries.size(), 17u);
     const std::uint8_t bytes[] = {0x00, 0xF1, 0xF2, 0xF3, 0xF4, 0x10, 0x11, 0x12, 0x20,
                                   0x22, 0x30, 0x31, 0x32, 0x41, 0x50, 0x60, 0x70};
-    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(BackgroundByte(entries[i]), bytes[i]) << entries[i];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(BackgroundByte(entries[i]), bytes[i]) << entries[i];
     EXPECT_EQ(BackgroundByte(""), 0x00);
 
     const auto seconds = SecondsEntries();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
+#include "bench/content/play_frames.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/content/play_frames.h"
 #include "frame_bytes.h"
 
 using namespace content;
@@ -19,7 +20,11 @@ TEST(PlayTableFrame, WorkedPramSwitch)
 
 TEST(PlayTableFrame, FieldsOfEachKind)
 {
-    struct Case { const char* what; PlayTableOptions options; Bytes data; };
+    struct Case {
+        const char* what;
+        PlayTableOptions options;
+        Bytes data;
+    };
     PlayTableOptions playExit;
     playExit.flash = true;
     playExit.enter = false;
@@ -42,7 +47,8 @@ TEST(PlayTableFrame, FieldsOfEachKind)
         {"PLAY switch", playSwitch, {0x5A, 0x01, 0x00, 0x06, 0x43, 0x01, 0x00, 0xC8, 0x01, 0x04}},
         {"PRAM exit", pramExit, {0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x7E, 0x5A, 0x06, 0x00, 0x0A}},
     };
-    for (const Case& c : cases) EXPECT_EQ(contenttest::DataOf(BuildPlayTableFrame(c.options).frameText), c.data) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(contenttest::DataOf(BuildPlayTableFrame(c.options).frameText), c.data) << c.what;
     EXPECT_NE(BuildPlayTableFrame(pramExit).frameText.find("00 05 00 7D 02 5A "), std::string::npos);
     EXPECT_EQ(contenttest::LengthOf(BuildPlayTableFrame(playExit).frameText), 0x0E);
 }
@@ -61,7 +67,10 @@ TEST(ProgramSelectFrame, SelectAndQuit)
     ProgramSelectOptions reversed;
     reversed.first = 7;
     reversed.last = 2;
-    struct Case { ProgramSelectOptions options; Bytes data; };
+    struct Case {
+        ProgramSelectOptions options;
+        Bytes data;
+    };
     const Case cases[] = {
         {three, {0x10, 0x01, 0x00, 0x00, 0x03, 0x00, 0x03, 0x00, 0x02, 0x00, 0x05}},
         {quit, {0x11, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x04}},
@@ -79,8 +88,9 @@ TEST(PlayFrames, FixedLists)
     EXPECT_EQ(GroupEntries().size(), 26u);
     EXPECT_EQ(FileIdEntries().size(), 1024u);
     EXPECT_EQ(FileIdEntries().at(999), "999");
-    EXPECT_EQ(LoopEntries(), (std::vector<std::string>{"Loop Allways", "Loop 1 Times", "Loop 2 Times", "Loop 3 Times",
-                                                      "Loop 4 Times", "Loop 5 Times", "Loop 6 Times"}));
+    EXPECT_EQ(LoopEntries(),
+              (std::vector<std::string>{"Loop Allways", "Loop 1 Times", "Loop 2 Times", "Loop 3 Times",
+                                        "Loop 4 Times", "Loop 5 Times", "Loop 6 Times"}));
     EXPECT_EQ(SecondEntries().front(), "All Time");
     EXPECT_EQ(SecondEntries().back(), "10 Seconds");
     EXPECT_EQ(SecondEntries().size(), 11u);

@@ -1,9 +1,10 @@
+#include "bench/content/send_text_page.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 
 #include "bench/content/directory_frames.h"
 #include "bench/content/page_controls.h"
-#include "bench/content/send_text_page.h"
 #include "bench/content/switch_file_id_page.h"
 #include "page_fixture.h"
 
@@ -75,7 +76,11 @@ TEST_F(SendTextPageTest, OptionsGoIntoTheirFields)
 
 TEST_F(SendTextPageTest, StoredProgramsAreListedOnTheSwitchFileIdPage)
 {
-    struct Program { const char* alias; const char* fileId; const char* text; };
+    struct Program {
+        const char* alias;
+        const char* fileId;
+        const char* text;
+    };
     const Program programs[] = {{"News", "300", "Rain{12}"}, {"A1", "160", "Hello"}, {"天气", "5", "晴"}};
     auto& title = Find<QGroupBox>("GroupBoxPgmEdit");
     for (const Program& p : programs) {
@@ -101,14 +106,21 @@ TEST_F(SendTextPageTest, StoredProgramsAreListedOnTheSwitchFileIdPage)
 
 TEST_F(SendTextPageTest, RefusesWhatTheFrameCannotCarry)
 {
-    struct Case { const char* what; QString text; QString alias; std::string monitor; std::string box; };
+    struct Case {
+        const char* what;
+        QString text;
+        QString alias;
+        std::string monitor;
+        std::string box;
+    };
     const Case cases[] = {
         {"alias and text over 218 bytes", QString(210, 'x'), "ABCDEFGHIJ",
          "[ERROR]: INST: alias and text hold 220 bytes, too long by 2 (a frame carries at most 218)", ""},
         {"brace code over 2047", "x{4000}", "A1",
          "[ERROR]: Text program: brace code {4000} is too large by 1953 (largest 2047)", ""},
         {"code that is no number", "x{1J}", "A1", "", "'1:' is not a valid integer value"},
-        {"character without a GBK code", "snow ☃", "A1", "[ERROR]: Text program cannot be sent: ", "Text program"},
+        {"character without a GBK code", "snow ☃", "A1",
+         "[ERROR]: Text program cannot be sent: ", "Text program"},
         {"alias without a GBK code", "ok", "☃", "[ERROR]: Program alias cannot be sent: ", "Program alias"},
     };
     for (const Case& c : cases) {
@@ -121,7 +133,8 @@ TEST_F(SendTextPageTest, RefusesWhatTheFrameCannotCarry)
         EXPECT_EQ(Sent(), 0u) << c.what;
         if (!c.monitor.empty()) {
             ASSERT_FALSE(host.monitorLines.empty()) << c.what;
-            EXPECT_EQ(host.monitorLines.front().rfind(c.monitor, 0), 0u) << c.what << ": " << host.monitorLines.front();
+            EXPECT_EQ(host.monitorLines.front().rfind(c.monitor, 0), 0u)
+                << c.what << ": " << host.monitorLines.front();
         } else {
             EXPECT_TRUE(host.monitorLines.empty()) << c.what;
         }
@@ -139,7 +152,12 @@ TEST_F(SendTextPageTest, RefusesWhatTheFrameCannotCarry)
 
 TEST_F(SendTextPageTest, InsertsMarkupAtTheCaretAndStoresIt)
 {
-    struct Case { const char* button; const char* box; const char* item; const char* inserted; };
+    struct Case {
+        const char* button;
+        const char* box;
+        const char* item;
+        const char* inserted;
+    };
     const Case cases[] = {
         {"suiButton23", "ComboBox_Date", "时分秒:23:09:09", "[DHH]:[DMM]:[DSS]"},
         {"suiButton23", "ComboBox_Date", "日期:2015年12月31日", "20[DY]年[Dl]月[Dd]日"},
@@ -156,7 +174,8 @@ TEST_F(SendTextPageTest, InsertsMarkupAtTheCaretAndStoresIt)
         Click(c.button);
         EXPECT_EQ(Text("Edit5"), std::string("He") + c.inserted + "llo") << c.button;
         EXPECT_EQ(edit.cursorPosition(), 2) << c.button;
-        EXPECT_EQ(host.Settings().ReadText("PROGRAM", "PGM_TEXT_0", ""), std::string("He") + c.inserted + "llo");
+        EXPECT_EQ(host.Settings().ReadText("PROGRAM", "PGM_TEXT_0", ""),
+                  std::string("He") + c.inserted + "llo");
     }
     EXPECT_EQ(Text("EditPgmHex"), "48 65 87 1F 6C 6C 6F ");
 }

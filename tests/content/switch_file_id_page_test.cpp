@@ -1,7 +1,8 @@
+#include "bench/content/switch_file_id_page.h"
+
 #include <QCheckBox>
 
 #include "bench/content/directory_frames.h"
-#include "bench/content/switch_file_id_page.h"
 #include "page_fixture.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST_F(SwitchFileIdPageTest, ListsStoredProgramsOneAfterAnother)
     const auto& sent = host.SentFrames();
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(sent[3], "7E 01 FE FE 00 08 41 4C 41 53 00 00 FF FF FF FF 7E 00 ");
-    for (std::size_t i = 4; i < 7; ++i) EXPECT_EQ(sent[i], "7E 01 FE FE 00 08 41 4C 41 53 10 00 FF FF FF FF 7E 00 ");
+    for (std::size_t i = 4; i < 7; ++i)
+        EXPECT_EQ(sent[i], "7E 01 FE FE 00 08 41 4C 41 53 10 00 FF FF FF FF 7E 00 ");
 }
 
 TEST_F(SwitchFileIdPageTest, AnEmptySignLeavesOneEmptyRowAndANewListingStartsAfresh)
@@ -122,12 +124,12 @@ TEST_F(SwitchFileIdPageTest, PlayTablesSwitchWhatRuns)
         const char* running;
     };
     const Step steps[] = {
-        {"BtnCreatePlayFlashList", "150", "260", "7E 01 FE FE 00 0E 50 4C 41 59 5A 01 00 06 41 01 00 96 01 04 FF FF 7E 00 ",
-         4, "200"},
-        {"BtnCreatePlayList", "0", "126", "7E 01 FE FE 00 0F 50 52 41 4D 01 01 00 00 00 00 7D 02 41 00 00 00 FF FF 7E 00 ",
-         3, "10"},
-        {"BtnCreatePlayList1", "0", "126", "7E 01 FE FE 00 0F 50 52 41 4D 00 01 00 00 00 00 7D 02 41 00 00 00 FF FF 7E 00 ",
-         3, "200"},
+        {"BtnCreatePlayFlashList", "150", "260",
+         "7E 01 FE FE 00 0E 50 4C 41 59 5A 01 00 06 41 01 00 96 01 04 FF FF 7E 00 ", 4, "200"},
+        {"BtnCreatePlayList", "0", "126",
+         "7E 01 FE FE 00 0F 50 52 41 4D 01 01 00 00 00 00 7D 02 41 00 00 00 FF FF 7E 00 ", 3, "10"},
+        {"BtnCreatePlayList1", "0", "126",
+         "7E 01 FE FE 00 0F 50 52 41 4D 00 01 00 00 00 00 7D 02 41 00 00 00 FF FF 7E 00 ", 3, "200"},
         {"BtnCreatePlayFlashList1", "0", "126",
          "7E 01 FE FE 00 0E 50 4C 41 59 50 01 00 06 41 01 00 00 00 7D 02 FF FF 7E 00 ", 4, "10"},
     };

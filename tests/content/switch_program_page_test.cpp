@@ -1,4 +1,5 @@
 #include "bench/content/switch_program_page.h"
+
 #include "page_fixture.h"
 
 namespace {
@@ -7,7 +8,11 @@ using SwitchProgramPageTest = contenttest::PageFixture<SwitchProgramPage>;
 
 TEST_F(SwitchProgramPageTest, EachButtonSelectsItsPrograms)
 {
-    struct Case { const char* button; const char* data; int layout; };
+    struct Case {
+        const char* button;
+        const char* data;
+        int layout;
+    };
     const Case cases[] = {
         {"suiButton3", "10 01 00 00 01 00 01 00 00 00 00 ", 1},
         {"suiButton7", "10 01 00 00 05 00 05 00 00 00 00 ", 1},
@@ -17,7 +22,8 @@ TEST_F(SwitchProgramPageTest, EachButtonSelectsItsPrograms)
     };
     for (const Case& c : cases) {
         Click(c.button);
-        EXPECT_EQ(LastSent(), std::string("7E 01 FE FE 00 0F 50 52 41 4D ") + c.data + "FF FF 7E 00 ") << c.button;
+        EXPECT_EQ(LastSent(), std::string("7E 01 FE FE 00 0F 50 52 41 4D ") + c.data + "FF FF 7E 00 ")
+            << c.button;
         EXPECT_EQ(host.lastLayout, c.layout) << c.button;
     }
 }

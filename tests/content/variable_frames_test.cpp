@@ -1,6 +1,7 @@
+#include "bench/content/variable_frames.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/content/variable_frames.h"
 #include "frame_bytes.h"
 #include "protocol/frame_text.h"
 
@@ -12,9 +13,11 @@ TEST(VariableFrame, HelloAsRamVariableThree)
     VariableOptions o;
     o.number = 3;
     o.bytes = {'H', 'e', 'l', 'l', 'o'};
-    EXPECT_EQ(BuildVariableFrame(o).frameText, "7E 01 FE FE 00 0B 56 52 41 4D 03 05 48 65 6C 6C 6F FF FF 7E 00 ");
+    EXPECT_EQ(BuildVariableFrame(o).frameText,
+              "7E 01 FE FE 00 0B 56 52 41 4D 03 05 48 65 6C 6C 6F FF FF 7E 00 ");
     o.flash = true;
-    EXPECT_EQ(BuildVariableFrame(o).frameText, "7E 01 FE FE 00 0B 56 52 4F 4D 03 05 48 65 6C 6C 6F FF FF 7E 00 ");
+    EXPECT_EQ(BuildVariableFrame(o).frameText,
+              "7E 01 FE FE 00 0B 56 52 4F 4D 03 05 48 65 6C 6C 6F FF FF 7E 00 ");
 }
 
 TEST(VariableFrame, MarkerBytesAreEscapedAndCountedOnce)
@@ -37,14 +40,19 @@ TEST(VariableFrame, RefusesStringsBeyond249Bytes)
     o.flash = true;
     const FrameBuild refused = BuildVariableFrame(o);
     EXPECT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error, "VROM: variable string holds 260 bytes, too long by 11 (a frame carries at most 249)");
+    EXPECT_EQ(refused.error,
+              "VROM: variable string holds 260 bytes, too long by 11 (a frame carries at most 249)");
 }
 
 TEST(VariableFrame, AddressesOfVariablesAndPresets)
 {
     EXPECT_EQ(protocol::HexText32(FlashVariableAddress(3)), "0000A060");
     EXPECT_EQ(protocol::HexText32(FlashVariableAddress(127)), "0000AFE0");
-    struct Case { int forecourt; int window; const char* address; };
+    struct Case {
+        int forecourt;
+        int window;
+        const char* address;
+    };
     const Case cases[] = {
         {1, 2, "0000B600"}, {0, 0, "0000B400"}, {-1, -1, "0000B400"}, {5, 5, "0000BCC0"}, {-1, 3, "0000B4C0"},
     };
@@ -58,7 +66,13 @@ TEST(VariableFrame, AddressesOfVariablesAndPresets)
 
 TEST(MredFrame, MemoryAddressAndCount)
 {
-    struct Case { int mode; int variable; std::uint32_t address; int count; Bytes data; };
+    struct Case {
+        int mode;
+        int variable;
+        std::uint32_t address;
+        int count;
+        Bytes data;
+    };
     const Case cases[] = {
         {0, 0, 0xA000, 20, {0x00, 0x00, 0xA0, 0x00, 0x00, 0x14}},
         {4, 5, 0xA000, 20, {0x15, 0x00, 0xA0, 0x00, 0x00, 0x14}},
@@ -81,8 +95,14 @@ TEST(MredFrame, MemoryAddressAndCount)
 
 TEST(MredReply, TextFromOffset14UpToCountZeroOrDataEnd)
 {
-    const Bytes hello = contenttest::ReplyFrame("MRED", {0x00, 0x00, 0xA0, 0x00, 'H', 'e', 'l', 'l', 'o', 0x00, 'x'});
-    struct Case { Bytes reply; int result; int count; std::optional<std::string> text; };
+    const Bytes hello =
+        contenttest::ReplyFrame("MRED", {0x00, 0x00, 0xA0, 0x00, 'H', 'e', 'l', 'l', 'o', 0x00, 'x'});
+    struct Case {
+        Bytes reply;
+        int result;
+        int count;
+        std::optional<std::string> text;
+    };
     const Case cases[] = {
         {hello, static_cast<int>(hello.size()), 20, "Hello"},
         {hello, static_cast<int>(hello.size()), 3, "Hel"},

@@ -1,8 +1,9 @@
+#include "bench/content/variable_page.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "bench/content/variable_page.h"
 #include "page_fixture.h"
 
 namespace {
@@ -91,9 +92,14 @@ TEST_F(VariablePageTest, FillNeedsBothPresetsAndReadNeedsAnAddress)
 
 TEST_F(VariablePageTest, RefusesStringsTheFrameCannotCarry)
 {
-    struct Case { QString text; std::string monitor; std::string box; };
+    struct Case {
+        QString text;
+        std::string monitor;
+        std::string box;
+    };
     const Case cases[] = {
-        {QString(250, 'x'), "[ERROR]: VRAM: variable string holds 250 bytes, too long by 1 (a frame carries at most 249)", ""},
+        {QString(250, 'x'),
+         "[ERROR]: VRAM: variable string holds 250 bytes, too long by 1 (a frame carries at most 249)", ""},
         {"{300}", "[ERROR]: Variable string: brace code {300} is too large by 45 (largest 255)", ""},
         {"[1:]", "", "'1:' is not a valid integer value"},
         {"Snow ☃", "", ""},

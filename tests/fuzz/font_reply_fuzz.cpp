@@ -52,9 +52,10 @@ void CheckReplies(const std::vector<std::uint8_t>& buffer, int result)
     const Readings second = Read(altered, result);
     FUZZ_CHECK(SameFonts(first.list, second.list));
     FUZZ_CHECK(first.header.has_value() == second.header.has_value());
-    if (first.header) FUZZ_CHECK(first.header->name == second.header->name && first.header->flash == second.header->flash);
-    FUZZ_CHECK(first.answer.replied == second.answer.replied && first.answer.accepted == second.answer.accepted &&
-               first.answer.page == second.answer.page);
+    if (first.header)
+        FUZZ_CHECK(first.header->name == second.header->name && first.header->flash == second.header->flash);
+    FUZZ_CHECK(first.answer.replied == second.answer.replied &&
+               first.answer.accepted == second.answer.accepted && first.answer.page == second.answer.page);
     FUZZ_CHECK(first.accepted == second.accepted);
 }
 
@@ -66,7 +67,8 @@ void CheckFontFile(const std::vector<std::uint8_t>& bytes)
     FUZZ_CHECK(header.name.size() <= 6 && header.name.find('\0') == std::string::npos);
     const std::string name = "font[" + std::to_string(bytes.size()) + "].bin";
     const fonts::FileRow row = fonts::MakeFileRow(7, name, bytes.size(), bytes);
-    FUZZ_CHECK(row[fonts::kFontId] == (header.isFont ? fonts::FontIdText(header.id) : std::string(fonts::kOtherFileId)));
+    FUZZ_CHECK(row[fonts::kFontId] ==
+               (header.isFont ? fonts::FontIdText(header.id) : std::string(fonts::kOtherFileId)));
     FUZZ_CHECK(row[fonts::kHeight] == std::to_string(header.height));
     FUZZ_CHECK(row[fonts::kWidth] == std::to_string(header.width));
     FUZZ_CHECK(row[fonts::kAddress] == std::to_string(bytes.size()));

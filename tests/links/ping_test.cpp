@@ -58,7 +58,9 @@ TEST(PingReport, AnsweredOnlyWhenTheSourceIsTheHostTextExactly)
         std::vector<links::PingLine> lines;
     } cases[] = {
         {"192.168.1.250", {Kind::Replied, "192.168.1.250", {}}, {{"PING", "Success to ping 192.168.1.250"}}},
-        {"192.168.001.250", {Kind::Replied, "192.168.1.250", {}}, {{"ERRO", "No respond from 192.168.001.250"}}},
+        {"192.168.001.250",
+         {Kind::Replied, "192.168.1.250", {}},
+         {{"ERRO", "No respond from 192.168.001.250"}}},
         {"192.168.1.250", {Kind::Replied, "192.168.1.1", {}}, {{"ERRO", "No respond from 192.168.1.250"}}},
         {"192.168.1.250", {Kind::Unanswered, {}, {}}, {{"ERRO", "No respond from 192.168.1.250"}}},
         {"sign",
@@ -95,7 +97,8 @@ TEST(Ping, AddressThatCannotBeUsedFailsWithoutSending)
     links::CollectingMonitor monitor;
     links::PingAndLog(monitor, "not-an-address", 100);
     const std::vector<std::string> expected = {"[PING]: Can't ping host not-an-address", std::string(33, '-'),
-                                               "[ERRO]: No respond from not-an-address", std::string(33, '-')};
+                                               "[ERRO]: No respond from not-an-address",
+                                               std::string(33, '-')};
     EXPECT_EQ(monitor.Lines(), expected);
 }
 

@@ -17,7 +17,12 @@ const Bytes kNoneFrame{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x04, 0x4E, 0x4F, 0x4E, 0x4
 
 TEST(HexByte, EscapesOnlyMarkerBytesWhenNotRaw)
 {
-    struct Case { std::uint8_t value; bool raw; const char* text; int count; };
+    struct Case {
+        std::uint8_t value;
+        bool raw;
+        const char* text;
+        int count;
+    };
     const Case cases[] = {
         {0x7E, false, "7D 02 ", 2}, {0x7D, false, "7D 01 ", 2}, {0x7E, true, "7E ", 1},
         {0x7D, true, "7D ", 1},     {0x0A, false, "0A ", 1},    {0x00, false, "00 ", 1},
@@ -32,11 +37,14 @@ TEST(HexByte, EscapesOnlyMarkerBytesWhenNotRaw)
 
 TEST(FrameTextToBytes, ConvertsWholeTriplesAndStopsAtTheFirstMalformedOne)
 {
-    struct Case { const char* text; Bytes bytes; };
+    struct Case {
+        const char* text;
+        Bytes bytes;
+    };
     const Case cases[] = {
         {"7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00  ", kNoneFrame},
-        {"7E 00", {0x7E}},                   // second pair is not a whole triple
-        {"7E 01-02 ", {0x7E}},               // second triple ends in a hyphen
+        {"7E 00", {0x7E}},      // second pair is not a whole triple
+        {"7E 01-02 ", {0x7E}},  // second triple ends in a hyphen
         {"", {}},
         {"ab ", {static_cast<std::uint8_t>((('a' - 0x37) * 16 + ('b' - 0x37)) & 0xFF)}},
         {"G0 ", {0x100 - 0x100 + ((('G' - 0x37) * 16) & 0xFF)}},
@@ -64,14 +72,17 @@ TEST(FrameCheckSum, SumsIdLengthCommandAndDataPlus5AA5)
 
 TEST(UnescapeReply, UndoesEscapesInPlace)
 {
-    struct Case { Bytes in; Bytes out; };
+    struct Case {
+        Bytes in;
+        Bytes out;
+    };
     const Case cases[] = {
         {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x41, 0x4C, 0x41, 0x53, 0x7D, 0x02, 0xFF, 0xFF, 0x7E, 0x00},
          {0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x41, 0x4C, 0x41, 0x53, 0x7E, 0xFF, 0xFF, 0x7E, 0x00}},
-        {{0x7E, 0x7D, 0x05, 0x00}, {0x7E, 0x7E, 0x00}},     // any other byte after 7D gives 7E
+        {{0x7E, 0x7D, 0x05, 0x00}, {0x7E, 0x7E, 0x00}},  // any other byte after 7D gives 7E
         {{0x7E, 0x7D, 0x01, 0x7D, 0x02}, {0x7E, 0x7D, 0x7E}},
-        {{0x7D, 0x01}, {0x7D, 0x01}},                        // byte 0 is never an escape
-        {{0x7E, 0x01, 0x7D}, {0x7E, 0x01, 0x7D}},            // a trailing 7D stays as it came
+        {{0x7D, 0x01}, {0x7D, 0x01}},              // byte 0 is never an escape
+        {{0x7E, 0x01, 0x7D}, {0x7E, 0x01, 0x7D}},  // a trailing 7D stays as it came
         {{0x7E}, {0x7E}},
     };
     for (const Case& c : cases) {
@@ -90,10 +101,13 @@ TEST(HexHelpers, HexTextHexText32AndHexTextToInt)
     EXPECT_EQ(HexText(Bytes{0x7E, 0x00, 0xAB}), "7E 00 AB ");
     EXPECT_EQ(HexText32(0x0000A020), "0000A020");
     EXPECT_EQ(HexText32(0xFFFFFFFF), "FFFFFFFF");
-    struct Case { const char* text; std::uint32_t value; };
+    struct Case {
+        const char* text;
+        std::uint32_t value;
+    };
     const Case cases[] = {
-        {"A020", 0xA020}, {"a020", 0xA020}, {"123456789", 0x12345678}, {"", 0},
-        {"G", ('G' - 0x37) & 0xF}, {" 1", ((' ' - 0x30) & 0xF) << 4 | 1},
+        {"A020", 0xA020}, {"a020", 0xA020},          {"123456789", 0x12345678},
+        {"", 0},          {"G", ('G' - 0x37) & 0xF}, {" 1", ((' ' - 0x30) & 0xF) << 4 | 1},
     };
     for (const Case& c : cases) EXPECT_EQ(HexTextToInt(c.text), c.value) << c.text;
 }
@@ -104,8 +118,8 @@ TEST(WireFrame, AddsCheckSumAndEscapesEveryByteBetweenTheMarkers)
               (Bytes{0x7E, 0x01, 0x00, 0x01, 0x00, 0x04, 0x41, 0x42, 0x43, 0x44, 0x5B, 0xB4, 0x7E, 0x00}));
     // The check 5E 7E is escaped like any other byte.
     EXPECT_EQ(WireFrame(kAllSignsId, Bytes{0x41, 0x42, 0x43, 0x44, 0xCE}),
-              (Bytes{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x41, 0x42, 0x43, 0x44, 0xCE, 0x5E, 0x7D, 0x02,
-                     0x7E, 0x00}));
+              (Bytes{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x41, 0x42, 0x43, 0x44, 0xCE, 0x5E, 0x7D, 0x02, 0x7E,
+                     0x00}));
 }
 
 TEST(BenchFrameText, EscapesDataButCountsEachByteOnceInTheLength)

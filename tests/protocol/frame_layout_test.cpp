@@ -1,8 +1,8 @@
+#include "protocol/frame_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "protocol/frame_layout.h"
 
 using protocol::ShowFrameLayout;
 

@@ -19,21 +19,23 @@ TEST(Batch, RunsAScriptEndToEndAgainstTheVirtualSign)
                                "# send a probe over TCP, then edit the script list\n"
                                "choose RadioGroupCommu TCP/IP\n"
                                "visible PanelTcpip\n"
-                               "set EditTcpip " + sign.TcpHost() + ":" + std::to_string(sign.TcpPort()) + "\n"
-                               "set EditHexData 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 \n"
-                               "click BtnSend1\n"
-                               "choose ListBoxPgm two\n"
-                               "show Edit5\n"
-                               "show GroupBoxPgmEdit\n"
-                               "answer cancel\n"
-                               "click SpeedButton2\n"
-                               "show ListBoxPgm\n"
-                               "click SpeedButton2\n"
-                               "show ListBoxPgm\n"
-                               "show CBComBaud1\n"
-                               "show Label23\n"
-                               "click Label31\n"
-                               "show LabelCommuMonitor\n");
+                               "set EditTcpip " +
+                                   sign.TcpHost() + ":" + std::to_string(sign.TcpPort()) +
+                                   "\n"
+                                   "set EditHexData 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 \n"
+                                   "click BtnSend1\n"
+                                   "choose ListBoxPgm two\n"
+                                   "show Edit5\n"
+                                   "show GroupBoxPgmEdit\n"
+                                   "answer cancel\n"
+                                   "click SpeedButton2\n"
+                                   "show ListBoxPgm\n"
+                                   "click SpeedButton2\n"
+                                   "show ListBoxPgm\n"
+                                   "show CBComBaud1\n"
+                                   "show Label23\n"
+                                   "click Label31\n"
+                                   "show LabelCommuMonitor\n");
     const testsupport::ProgramRun run = RunBatch(home.Path(), home.File("script.txt"));
     EXPECT_EQ(run.status, 0) << run.out;
     const auto has = [&](const std::string& line) { return run.out.find(line + "\n") != std::string::npos; };
@@ -94,8 +96,7 @@ TEST(Batch, ASignIdOutsideTwoBytesIsRefusedOnEveryPage)
     EXPECT_EQ(run.status, 0) << run.out;
     const auto count = [&](const std::string& piece) {
         int n = 0;
-        for (std::size_t at = run.out.find(piece); at != std::string::npos;
-             at = run.out.find(piece, at + 1))
+        for (std::size_t at = run.out.find(piece); at != std::string::npos; at = run.out.find(piece, at + 1))
             ++n;
         return n;
     };

@@ -15,24 +15,51 @@
 
 namespace {
 
-enum class Kind { Button, Label, Edit, Memo, DropDown, ListBox, RadioGroup, CheckBox, GroupBox, Panel, Page, PageControl, SpeedButton };
+enum class Kind {
+    Button,
+    Label,
+    Edit,
+    Memo,
+    DropDown,
+    ListBox,
+    RadioGroup,
+    CheckBox,
+    GroupBox,
+    Panel,
+    Page,
+    PageControl,
+    SpeedButton
+};
 
 bool IsKind(const QWidget& w, Kind kind)
 {
     switch (kind) {
-    case Kind::Button: return qobject_cast<const QPushButton*>(&w);
-    case Kind::Label: return qobject_cast<const QLabel*>(&w);
-    case Kind::Edit: return qobject_cast<const QLineEdit*>(&w);
-    case Kind::Memo: return qobject_cast<const QPlainTextEdit*>(&w);
-    case Kind::DropDown: return qobject_cast<const QComboBox*>(&w);
-    case Kind::ListBox: return qobject_cast<const QListWidget*>(&w);
-    case Kind::RadioGroup: return qobject_cast<const QGroupBox*>(&w) && !kit::RadioItems(w).empty();
-    case Kind::CheckBox: return qobject_cast<const QCheckBox*>(&w);
-    case Kind::GroupBox: return qobject_cast<const QGroupBox*>(&w);
-    case Kind::Panel: return w.inherits("QFrame") || w.metaObject() == &QWidget::staticMetaObject;
-    case Kind::Page: return kit::TabWidgetOf(w) != nullptr;
-    case Kind::PageControl: return qobject_cast<const QTabWidget*>(&w);
-    case Kind::SpeedButton: return qobject_cast<const QToolButton*>(&w);
+        case Kind::Button:
+            return qobject_cast<const QPushButton*>(&w);
+        case Kind::Label:
+            return qobject_cast<const QLabel*>(&w);
+        case Kind::Edit:
+            return qobject_cast<const QLineEdit*>(&w);
+        case Kind::Memo:
+            return qobject_cast<const QPlainTextEdit*>(&w);
+        case Kind::DropDown:
+            return qobject_cast<const QComboBox*>(&w);
+        case Kind::ListBox:
+            return qobject_cast<const QListWidget*>(&w);
+        case Kind::RadioGroup:
+            return qobject_cast<const QGroupBox*>(&w) && !kit::RadioItems(w).empty();
+        case Kind::CheckBox:
+            return qobject_cast<const QCheckBox*>(&w);
+        case Kind::GroupBox:
+            return qobject_cast<const QGroupBox*>(&w);
+        case Kind::Panel:
+            return w.inherits("QFrame") || w.metaObject() == &QWidget::staticMetaObject;
+        case Kind::Page:
+            return kit::TabWidgetOf(w) != nullptr;
+        case Kind::PageControl:
+            return qobject_cast<const QTabWidget*>(&w);
+        case Kind::SpeedButton:
+            return qobject_cast<const QToolButton*>(&w);
     }
     return false;
 }
@@ -67,7 +94,8 @@ protected:
         for (const auto& row : rows) {
             const QWidget* control = Find<QWidget>(row.name);
             ASSERT_NE(control, nullptr) << row.name;
-            EXPECT_TRUE(IsKind(*control, row.kind)) << row.name << " is a " << control->metaObject()->className();
+            EXPECT_TRUE(IsKind(*control, row.kind))
+                << row.name << " is a " << control->metaObject()->className();
             if (row.text) {
                 EXPECT_EQ(Text(row.name), QString::fromUtf8(row.text)) << row.name;
             }
@@ -133,8 +161,9 @@ TEST_F(ControlTableTest, LinkAreaProtocolViewAndMonitor)
     EXPECT_EQ(Find<QPlainTextEdit>("MemoOut")->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(Find<QPlainTextEdit>("MemoOut")->font().family(), "Courier New");
 
-    const char* pages[] = {"TabSheet_ProgramSelect", "TabSheet_INST",   "TabSheet1",     "TabSheet_EasyPgm", "TabSheet_Program2",
-                           "TabSheet_StringFile",    "TabSheet_Time",   "TabSheet_Event", "TabSheet6"};
+    const char* pages[] = {"TabSheet_ProgramSelect", "TabSheet_INST",     "TabSheet1",
+                           "TabSheet_EasyPgm",       "TabSheet_Program2", "TabSheet_StringFile",
+                           "TabSheet_Time",          "TabSheet_Event",    "TabSheet6"};
     const char* captions[] = {"Switch File ID", "Send Text", "Make XBmp", "Send Image", "Switch Program",
                               "Variable",       "Setup",     "Event Cmd", "Font"};
     auto* tabs = Find<QTabWidget>("PageControl1");
@@ -151,16 +180,20 @@ TEST_F(ControlTableTest, LinkAreaProtocolViewAndMonitor)
 TEST_F(ControlTableTest, SendTextPage)
 {
     Open("[PROGRAM]\nLANGUAGE=EN\n");
-    const QStringList back = {"0x00: Hold (0x00-0x0f)", "0xF1: Hold Action 1", "0xF2: Hold Action 2",
+    const QStringList back = {"0x00: Hold (0x00-0x0f)", "0xF1: Hold Action 1",     "0xF2: Hold Action 2",
                               "0xF3: Hold Action 3",    "0xF4: Hold Action Flash", "0x10: Red/Black",
-                              "0x11: Red/Red",          "0x12: Red/Green",     "0x20: Green/Black",
-                              "0x22: Green/Green",      "0x30: Yellow/Black",  "0x31: Yellow/Red",
-                              "0x32: Yellow/Green",     "0x41: Blue/Red",      "0x50: Pink/Black",
+                              "0x11: Red/Red",          "0x12: Red/Green",         "0x20: Green/Black",
+                              "0x22: Green/Green",      "0x30: Yellow/Black",      "0x31: Yellow/Red",
+                              "0x32: Yellow/Green",     "0x41: Blue/Red",          "0x50: Pink/Black",
                               "0x60: Cyan/Black",       "0x70: White/Black"};
-    const QStringList seconds = {"Normal", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "30", "60", "90"};
-    const QStringList dates = {QString::fromUtf8("日期:2015-12-31"),     QString::fromUtf8("日期:2015/12/31"),
-                               QString::fromUtf8("日期:2015年12月31日"), QString::fromUtf8("时分秒:23:09:09"),
-                               QString::fromUtf8("时分秒:23:9:9"),       QString::fromUtf8("时分秒:23时9分9秒"),
+    const QStringList seconds = {"Normal", "1", "2", "3",  "4",  "5",  "6",
+                                 "7",      "8", "9", "10", "30", "60", "90"};
+    const QStringList dates = {QString::fromUtf8("日期:2015-12-31"),
+                               QString::fromUtf8("日期:2015/12/31"),
+                               QString::fromUtf8("日期:2015年12月31日"),
+                               QString::fromUtf8("时分秒:23:09:09"),
+                               QString::fromUtf8("时分秒:23:9:9"),
+                               QString::fromUtf8("时分秒:23时9分9秒"),
                                QString::fromUtf8("星期")};
     Check({
         {"ListBoxPgm", Kind::ListBox, nullptr, true, {}},
@@ -202,7 +235,9 @@ TEST_F(ControlTableTest, SendTextPage)
         {"Label28", Kind::Label, "Porgram Type: ", true, {}},
         {"Label25", Kind::Label, "Background Action (Color: H4 bits / L4 bits) ", true, {}},
     });
-    EXPECT_TRUE(Find<QWidget>("ComboBoxFileId")->toolTip().startsWith(QString::fromUtf8("注意: 一个节目至少要占3个文件ID")));
+    EXPECT_TRUE(Find<QWidget>("ComboBoxFileId")
+                    ->toolTip()
+                    .startsWith(QString::fromUtf8("注意: 一个节目至少要占3个文件ID")));
 }
 
 }  // namespace

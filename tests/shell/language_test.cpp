@@ -1,17 +1,14 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-#include "bench/shell/chinese_captions.h"
 #include "bench/kit/control_text.h"
+#include "bench/shell/chinese_captions.h"
 #include "tests/shell/window_fixture.h"
 
 namespace {
 
 // The present text of every switched entry that exists in the window.
-std::vector<QString> Present(const QWidget& root)
-{
-    return shell::CaptureCaptions(root);
-}
+std::vector<QString> Present(const QWidget& root) { return shell::CaptureCaptions(root); }
 
 TEST_F(WindowTest, LanguageSwitchesBothWaysAndIsStored)
 {
@@ -40,15 +37,24 @@ TEST_F(WindowTest, LanguageSwitchesBothWaysAndIsStored)
         const char* control;
         const char* english;
     } designs[] = {
-        {"TabSheet_ProgramSelect", "Switch File ID"}, {"TabSheet_INST", "Send Text"},
-        {"TabSheet_EasyPgm", "Send Image"},           {"TabSheet_Program2", "Switch Program"},
-        {"TabSheet_StringFile", "Variable"},          {"TabSheet_Time", "Setup"},
-        {"TabSheet_Event", "Event Cmd"},              {"GroupBoxCommuPara", "Commu Port"},
-        {"LabelCommuMonitor", "Communication Monitor"}, {"GroupBoxProtocol", "Protocol Data "},
-        {"BtnFindPort", "Find"},                      {"BtnSendOtxt", "INST: Send Pgm "},
-        {"suiButton1", "DALL: Delete All "},          {"suiButton15", "Insert Color"},
-        {"BtnInsertRamVar", "Insert Ram Var"},        {"Label23", "Font Asian"},
-        {"TabEvent_Action3", "Action-3"},             {"TabEvent_Text", "Print Text && Link"},
+        {"TabSheet_ProgramSelect", "Switch File ID"},
+        {"TabSheet_INST", "Send Text"},
+        {"TabSheet_EasyPgm", "Send Image"},
+        {"TabSheet_Program2", "Switch Program"},
+        {"TabSheet_StringFile", "Variable"},
+        {"TabSheet_Time", "Setup"},
+        {"TabSheet_Event", "Event Cmd"},
+        {"GroupBoxCommuPara", "Commu Port"},
+        {"LabelCommuMonitor", "Communication Monitor"},
+        {"GroupBoxProtocol", "Protocol Data "},
+        {"BtnFindPort", "Find"},
+        {"BtnSendOtxt", "INST: Send Pgm "},
+        {"suiButton1", "DALL: Delete All "},
+        {"suiButton15", "Insert Color"},
+        {"BtnInsertRamVar", "Insert Ram Var"},
+        {"Label23", "Font Asian"},
+        {"TabEvent_Action3", "Action-3"},
+        {"TabEvent_Text", "Print Text && Link"},
     };
     for (const auto& design : designs) {
         EXPECT_EQ(kit::Caption(*Find<QWidget>(design.control)), design.english) << design.control;
@@ -68,7 +74,9 @@ TEST_F(WindowTest, LanguageSwitchesBothWaysAndIsStored)
 
 TEST_F(WindowTest, ChineseClickWritesCnEvenWhenShownAndReloadsScripts)
 {
-    Open("[PROGRAM]\nCOUNT=1\nPGM_NAME_0=a\n[ACTION]\nCOUNT=1\nACT_NAME_CN_0=cn-hold\nACT_NAME_EN_0=en-hold\n");
+    Open(
+        "[PROGRAM]\nCOUNT=1\nPGM_NAME_0=a\n[ACTION]\nCOUNT=1\nACT_NAME_CN_0=cn-hold\nACT_NAME_EN_0=en-"
+        "hold\n");
     EXPECT_EQ(Text("ComboBox_Action"), "cn-hold");
     Settings().Write("PROGRAM", "COUNT", "0");
     form->Label31Click();

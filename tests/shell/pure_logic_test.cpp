@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "bench/shell/batch_runner.h"
 #include "bench/shell/chinese_captions.h"
 #include "bench/shell/home_folder.h"
 #include "bench/shell/tcp_target.h"
 #include "tests/support/temp_dir.h"
-
-#include <filesystem>
-#include <set>
 
 namespace {
 
@@ -22,8 +22,8 @@ TEST(TcpTarget, SuffixSelectsThePortElseTheSignsPort)
         {"192.168.1.250", "192.168.1.250", 2015},
         {"127.0.0.1:40123", "127.0.0.1", 40123},
         {"127.0.0.2:2015", "127.0.0.2", 2015},
-        {"127.0.0.1:", "127.0.0.1:", 2015},      // no number: the text stays whole
-        {"127.0.0.1:0", "127.0.0.1:0", 2015},    // not a port
+        {"127.0.0.1:", "127.0.0.1:", 2015},    // no number: the text stays whole
+        {"127.0.0.1:0", "127.0.0.1:0", 2015},  // not a port
         {"127.0.0.1:70000", "127.0.0.1:70000", 2015},
         {"127.0.0.1:12ab", "127.0.0.1:12ab", 2015},
         {"", "", 2015},
@@ -48,11 +48,18 @@ TEST(HomeFolder, ArgumentThenVariableThenWritableExecutableFolderThenConfig)
         {"--home wins", {"/a", "/b", exe, true, "/x", "/home/u"}, "/a", false},
         {"variable next", {std::nullopt, "/b", exe, true, "/x", "/home/u"}, "/b", false},
         {"writable executable folder", {std::nullopt, std::nullopt, exe, true, "/x", "/home/u"}, exe, false},
-        {"config folder, seeded", {std::nullopt, std::nullopt, exe, false, "/x", "/home/u"}, "/x/signbench", true},
-        {"default config folder", {std::nullopt, std::nullopt, exe, false, std::nullopt, "/home/u"},
-         "/home/u/.config/signbench", true},
-        {"empty variable counts as unset", {std::nullopt, "", exe, false, "", "/home/u"},
-         "/home/u/.config/signbench", true},
+        {"config folder, seeded",
+         {std::nullopt, std::nullopt, exe, false, "/x", "/home/u"},
+         "/x/signbench",
+         true},
+        {"default config folder",
+         {std::nullopt, std::nullopt, exe, false, std::nullopt, "/home/u"},
+         "/home/u/.config/signbench",
+         true},
+        {"empty variable counts as unset",
+         {std::nullopt, "", exe, false, "", "/home/u"},
+         "/home/u/.config/signbench",
+         true},
     };
     for (const auto& c : cases) {
         const auto choice = shell::ChooseHomeFolder(c.inputs);

@@ -37,7 +37,10 @@ protected:
         session.confirmAnswers.push_back(ok);
         Find<QToolButton>(button)->click();
     }
-    std::string Key(const std::string& key) { return Settings().ReadRaw("PROGRAM", key).value_or("<absent>"); }
+    std::string Key(const std::string& key)
+    {
+        return Settings().ReadRaw("PROGRAM", key).value_or("<absent>");
+    }
     QStringList Listed()
     {
         QStringList names;
@@ -57,9 +60,10 @@ TEST_F(ScriptStoreTest, MissingNameShowsAsAt)
 
 TEST_F(ScriptStoreTest, SelectingLoadsTheScriptByNumberEvenWhenNamesRepeat)
 {
-    Open("[PROGRAM]\nLANGUAGE=EN\nCOUNT=5\nPGM_NAME_0=a\nPGM_NAME_1=twin\nPGM_TEXT_1=one\nPGM_SPEED_1=1\n"
-         "PGM_NAME_2=b\nPGM_NAME_3=c\nPGM_NAME_4=twin\nPGM_TEXT_4=four\nPGM_SPEED_4=2\n" +
-         std::string(kVocabulary));
+    Open(
+        "[PROGRAM]\nLANGUAGE=EN\nCOUNT=5\nPGM_NAME_0=a\nPGM_NAME_1=twin\nPGM_TEXT_1=one\nPGM_SPEED_1=1\n"
+        "PGM_NAME_2=b\nPGM_NAME_3=c\nPGM_NAME_4=twin\nPGM_TEXT_4=four\nPGM_SPEED_4=2\n" +
+        std::string(kVocabulary));
     Select(1);
     EXPECT_EQ(Text("Edit5"), "one");
     EXPECT_EQ(Text("ComboBox_Speed"), "mid");
@@ -121,7 +125,9 @@ TEST_F(ScriptStoreTest, NothingIsStoredWhileNoScriptIsSelected)
 
 TEST_F(ScriptStoreTest, NewAppendsOnlyNameTypeAndStartId)
 {
-    Open("[PROGRAM]\nLANGUAGE=EN\nCOUNT=5\nPGM_NAME_0=a\nPGM_NAME_1=b\nPGM_NAME_2=c\nPGM_NAME_3=d\nPGM_NAME_4=e\n");
+    Open(
+        "[PROGRAM]\nLANGUAGE=EN\nCOUNT=5\nPGM_NAME_0=a\nPGM_NAME_1=b\nPGM_NAME_2=c\nPGM_NAME_3=d\nPGM_NAME_4="
+        "e\n");
     Select(1);
     Find<QLineEdit>("EditPgmAlias")->setText("fresh");
     Find<QComboBox>("CBSubCommand")->setCurrentIndex(1);
@@ -219,10 +225,11 @@ TEST_F(ScriptStoreTest, DeleteOnAnEmptyListDoesNothing)
 TEST(ScriptLists, VocabulariesFillEveryBoxOfTheirRow)
 {
     testsupport::TempDir home;
-    testsupport::WriteTextFile(home.File("setup.cfg"),
-                               "[PROGRAM]\nLANGUAGE=EN\n[ACTION]\nCOUNT=2\nACT_NAME_EN_0=HOLD\nACT_NAME_EN_1=HOLD_FLASH\n"
-                               "[COLOR]\nCOUNT=1\nCOLOR_NAME_EN_0=Red\n[FONTENG]\nCOUNT=2\nFONT_NAME_0=A\n"
-                               "[STAY]\nCOUNT=0\n[FONT]\nFONT_PANEL=1\n");
+    testsupport::WriteTextFile(
+        home.File("setup.cfg"),
+        "[PROGRAM]\nLANGUAGE=EN\n[ACTION]\nCOUNT=2\nACT_NAME_EN_0=HOLD\nACT_NAME_EN_1=HOLD_FLASH\n"
+        "[COLOR]\nCOUNT=1\nCOLOR_NAME_EN_0=Red\n[FONTENG]\nCOUNT=2\nFONT_NAME_0=A\n"
+        "[STAY]\nCOUNT=0\n[FONT]\nFONT_PANEL=1\n");
     QWidget root;
     for (const auto& vocabulary : content::Vocabularies()) {
         for (const auto box : vocabulary.boxes) {
@@ -273,9 +280,9 @@ TEST(ScriptLists, LongTextsAreCutAt2047BytesWithoutSplittingACharacter)
         chinese += "\xE6\xB1\x89";  // three bytes each in UTF-8
     }
     const std::string ascii(3000, 'a');
-    testsupport::WriteTextFile(home.File("setup.cfg"),
-                               "[PROGRAM]\nCOUNT=2\nPGM_NAME_0=" + chinese + "\nPGM_TEXT_0=" + chinese +
-                                   "\nPGM_TEXT_1=" + ascii + "\n");
+    testsupport::WriteTextFile(home.File("setup.cfg"), "[PROGRAM]\nCOUNT=2\nPGM_NAME_0=" + chinese +
+                                                           "\nPGM_TEXT_0=" + chinese +
+                                                           "\nPGM_TEXT_1=" + ascii + "\n");
     const platform::Profile settings(home.File("setup.cfg"));
     const content::ProgramScript script = content::ReadScript(settings, 0);
     EXPECT_EQ(script.text, chinese.substr(0, 2046)) << "682 whole characters";
@@ -291,8 +298,9 @@ TEST(ScriptLists, WithoutLanguageTheNamesUseTheCnVariant)
                                "[ACTION]\nCOUNT=1\nACT_NAME_CN_0=hold-cn\nACT_NAME_EN_0=hold-en\n");
     const platform::Profile settings(home.File("setup.cfg"));
     EXPECT_EQ(content::ScriptLanguage(settings), "cn");
-    EXPECT_EQ(content::ReadVocabulary(settings, content::Vocabularies()[0], content::ScriptLanguage(settings)),
-              std::vector<std::string>{"hold-cn"});
+    EXPECT_EQ(
+        content::ReadVocabulary(settings, content::Vocabularies()[0], content::ScriptLanguage(settings)),
+        std::vector<std::string>{"hold-cn"});
 }
 
 }  // namespace

@@ -13,10 +13,7 @@ namespace {
 
 const std::string kNoneProbe = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
 
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 TEST_F(WindowTest, SendsOverThePtyOfTheMappedPort)
 {
@@ -50,7 +47,8 @@ TEST_F(WindowTest, SendsOverTcpToThePortAfterTheColon)
 {
     testsupport::SimProcess sign({});
     Open("[PORT]\nCOMMUTYPEIDX=1\n");
-    Find<QLineEdit>("EditTcpip")->setText(QString::fromStdString(sign.TcpHost() + ":" + std::to_string(sign.TcpPort())));
+    Find<QLineEdit>("EditTcpip")
+        ->setText(QString::fromStdString(sign.TcpHost() + ":" + std::to_string(sign.TcpPort())));
     form->SetHexData(kNoneProbe);
     EXPECT_GT(form->SendFrameText(), 4);
     const auto lines = MonitorLines();

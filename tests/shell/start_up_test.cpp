@@ -1,7 +1,7 @@
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -52,7 +52,8 @@ TEST_F(WindowTest, StartUpFromSetupCfg)
         ASSERT_TRUE(start.has_value()) << c.what;
         EXPECT_EQ(start->tabs->currentIndex(), start->index) << c.what;
         if (!c.settings) {
-            EXPECT_FALSE(std::filesystem::exists(home.File("setup.cfg"))) << "a start from no file writes nothing";
+            EXPECT_FALSE(std::filesystem::exists(home.File("setup.cfg")))
+                << "a start from no file writes nothing";
         }
     }
 }
@@ -86,7 +87,8 @@ TEST_F(WindowTest, SignIdQuickCycle)
 {
     Open(nullptr);
     const std::pair<const char*, const char*> cases[] = {
-        {"65278", "1"}, {"8", "9"}, {"9", "65278"}, {"300", "65278"}, {"-3", "-2"}, {"0", "1"}, {"00009", "65278"},
+        {"65278", "1"}, {"8", "9"}, {"9", "65278"},     {"300", "65278"},
+        {"-3", "-2"},   {"0", "1"}, {"00009", "65278"},
     };
     auto* edit = Find<QLineEdit>("EditSignEdit");
     for (const auto& [before, after] : cases) {
@@ -116,8 +118,9 @@ TEST_F(WindowTest, HideTogglesBothViews)
 
 TEST_F(WindowTest, StartListsAndFirstScriptSelected)
 {
-    Open("[PROGRAM]\nLANGUAGE=EN\nCOUNT=2\nPGM_NAME_0=First\nPGM_TEXT_0=one\nPGM_STAR_0=3\n"
-         "PGM_NAME_1=Second\nPGM_TEXT_1=two\n");
+    Open(
+        "[PROGRAM]\nLANGUAGE=EN\nCOUNT=2\nPGM_NAME_0=First\nPGM_TEXT_0=one\nPGM_STAR_0=3\n"
+        "PGM_NAME_1=Second\nPGM_TEXT_1=two\n");
     EXPECT_EQ(Text("ComboBoxLong"), "5");
     EXPECT_EQ(Find<QComboBox>("ComboBoxLong")->count(), 26);
     EXPECT_EQ(Find<QComboBox>("ComboBoxFileId")->count(), 120);

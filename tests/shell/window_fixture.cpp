@@ -65,15 +65,12 @@ std::vector<std::string> WindowTest::MonitorLines() const
     return lines;
 }
 
-std::string WindowTest::SettingsText() const
-{
-    return testsupport::ReadTextFile(home.File("setup.cfg"));
-}
+std::string WindowTest::SettingsText() const { return testsupport::ReadTextFile(home.File("setup.cfg")); }
 
 std::string UseTcpSign(const testsupport::SimProcess& sign)
 {
-    return "choose RadioGroupCommu TCP/IP\nset EditTcpip " + sign.TcpHost() + ":" + std::to_string(sign.TcpPort()) +
-           "\n";
+    return "choose RadioGroupCommu TCP/IP\nset EditTcpip " + sign.TcpHost() + ":" +
+           std::to_string(sign.TcpPort()) + "\n";
 }
 
 testsupport::ProgramRun RunBatch(const std::string& home, const std::string& script)

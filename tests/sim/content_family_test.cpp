@@ -98,11 +98,18 @@ TEST_F(ContentFamilyTest, InstStoresTypeAliasTextAndOptions)
 
 TEST_F(ContentFamilyTest, InstRejectsBadRequests)
 {
-    const Bytes ok = {0x00, 0x00, 0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x01, 0x00, 0x00, 0x02, 0x10,
-                      0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02, 'A', 'x'};
-    struct Case { const char* what; std::size_t at; std::uint8_t value; };
+    const Bytes ok = {0x00, 0x00, 0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x01, 0x00, 0x00, 0x02,
+                      0x10, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02, 'A',  'x'};
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+    };
     const Case cases[] = {
-        {"type 3", 0, 0x03}, {"file id 1024", 1, 0x04}, {"alias over 16", 13, 17}, {"total too short", 32, 0x01},
+        {"type 3", 0, 0x03},
+        {"file id 1024", 1, 0x04},
+        {"alias over 16", 13, 17},
+        {"total too short", 32, 0x01},
     };
     EXPECT_EQ(family.Handle({0xFEFE, "INST", ok})->data, kOk);
     for (const Case& c : cases) {
@@ -143,7 +150,11 @@ TEST_F(ContentFamilyTest, RunningProgramFollowsThePlayTables)
     Store(300, "three hundred", "c");
     EXPECT_EQ(Alias(running), Record(10, "ten", false));  // hidden programs are not in the rotation
 
-    struct Step { const char* what; std::function<Bytes()> send; std::optional<std::uint16_t> running; };
+    struct Step {
+        const char* what;
+        std::function<Bytes()> send;
+        std::optional<std::uint16_t> running;
+    };
     const Step steps[] = {
         {"PLAY range", [&] { return PlayTable(true, true, 250, 400); }, 300},
         {"PRAM range wins over PLAY", [&] { return PlayTable(true, false, 100, 299); }, 200},
@@ -175,7 +186,8 @@ TEST_F(ContentFamilyTest, PlayTablesRejectBadRanges)
     EXPECT_EQ(SelectNumbers(true, 0, 3), kRejected);
     EXPECT_EQ(SelectNumbers(true, 1, 10), kRejected);
     EXPECT_EQ(family.Handle({0xFEFE, "PRAM", Bytes(11, 0x33)})->data, kRejected);
-    EXPECT_EQ(family.Handle({0xFEFE, "PLAY", {0x5A, 0x01, 0x00, 0x05, 0x41, 0x01, 0, 0, 0, 9}})->data, kRejected);
+    EXPECT_EQ(family.Handle({0xFEFE, "PLAY", {0x5A, 0x01, 0x00, 0x05, 0x41, 0x01, 0, 0, 0, 9}})->data,
+              kRejected);
     EXPECT_FALSE(family.RamTable());
     EXPECT_FALSE(family.FlashTable());
 }
@@ -184,7 +196,11 @@ TEST_F(ContentFamilyTest, GetxFindsARunOfFreeIds)
 {
     Store(200, "a", "x");
     Store(203, "b", "x");
-    struct Case { std::uint8_t scale; std::uint16_t start; Bytes reply; };
+    struct Case {
+        std::uint8_t scale;
+        std::uint16_t start;
+        Bytes reply;
+    };
     const Case cases[] = {
         {1, 200, {0x00, 0x00, 0x00, 0xC9}},
         {2, 200, {0x00, 0x00, 0x00, 0xC9}},
@@ -221,7 +237,8 @@ TEST_F(ContentFamilyTest, VariablesAndMemoryReadBack)
     content::MredOptions read;
     read.address = content::FlashVariableAddress(3);
     read.count = 6;
-    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText), (Bytes{0x00, 0x00, 0xA0, 0x60, 'H', 'i', 0xFF, 0x7E, 0, 0}));
+    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText),
+              (Bytes{0x00, 0x00, 0xA0, 0x60, 'H', 'i', 0xFF, 0x7E, 0, 0}));
 
     content::VariableOptions ram;
     ram.number = 5;
@@ -229,7 +246,8 @@ TEST_F(ContentFamilyTest, VariablesAndMemoryReadBack)
     EXPECT_EQ(Send(content::BuildVariableFrame(ram).frameText), kOk);
     read.memory = content::MredMemoryByte(4, 5);
     read.count = 4;
-    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText), (Bytes{0x00, 0x00, 0xA0, 0x60, 'R', 'a', 'm', 0}));
+    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText),
+              (Bytes{0x00, 0x00, 0xA0, 0x60, 'R', 'a', 'm', 0}));
 
     EXPECT_EQ(Send(content::BuildFillFrame(0xFEFE, 0xA060).frameText), kOk);
     read.memory = 0;
@@ -244,10 +262,17 @@ TEST_F(ContentFamilyTest, VariablesAndMemoryReadBack)
 TEST_F(ContentFamilyTest, VariablesAndMemoryRejectBadRequests)
 {
     content::VariableOptions v;
-    struct Case { const char* what; bool flash; int number; std::size_t length; };
+    struct Case {
+        const char* what;
+        bool flash;
+        int number;
+        std::size_t length;
+    };
     const Case cases[] = {
-        {"RAM string of 16", false, 0, 16}, {"RAM variable 16", false, 16, 1},
-        {"flash string of 32", true, 0, 32}, {"flash variable 128", true, 128, 1},
+        {"RAM string of 16", false, 0, 16},
+        {"RAM variable 16", false, 16, 1},
+        {"flash string of 32", true, 0, 32},
+        {"flash variable 128", true, 128, 1},
     };
     for (const Case& c : cases) {
         v.flash = c.flash;

@@ -63,7 +63,12 @@ TEST(FrameReader, TakesTheBenchProbeApart)
 // the data and in the check (41 42 43 44 CE on FE FE has the check 5E 7E).
 TEST(FrameReader, UndoesEscapesInEveryPosition)
 {
-    struct Case { const char* what; std::uint16_t id; const char* command; Bytes data; };
+    struct Case {
+        const char* what;
+        std::uint16_t id;
+        const char* command;
+        Bytes data;
+    };
     const Case cases[] = {
         {"id high", 0x7E01, "NONE", {}},
         {"id low", 0x017D, "NONE", {}},
@@ -111,27 +116,40 @@ TEST(FrameReader, GivesTheSameFrameHoweverTheBytesAreSplit)
 TEST(FrameReader, SortsFramesAnomaliesAndStrayBytes)
 {
     // Unless a 7E ends one frame and starts the next, every byte is reported exactly once.
-    struct Case { const char* what; Bytes input; std::vector<Kind> kinds; bool sharedMarker = false; };
+    struct Case {
+        const char* what;
+        Bytes input;
+        std::vector<Kind> kinds;
+        bool sharedMarker = false;
+    };
     const Case cases[] = {
         {"bytes before the start marker", Hex("00 00") + kNoneProbe, {Kind::Unframed, Kind::Frame}},
         {"stray bytes alone", Hex("61 32"), {Kind::Unframed}},
         {"7E that starts nothing", Hex("41 7E 41 7E"), {Kind::Unframed}},
         {"second start byte 0F", Hex("7E 0F FE FE 00 04 4E 4F 4E 45 FF FF 7E 00"), {Kind::Frame}},
-        {"second start byte 10 is no start", Hex("7E 10 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00"),
+        {"second start byte 10 is no start",
+         Hex("7E 10 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00"),
          {Kind::Unframed, Kind::BadEnd}},  // its 7E 00 starts a frame that never ends
         {"length one too many", Hex("7E 01 FE FE 00 05 4E 4F 4E 45 FF FF 7E 00"), {Kind::BadLength}},
         {"length one too few", Hex("7E 01 FE FE 00 03 4E 4F 4E 45 FF FF 7E 00"), {Kind::BadLength}},
-        {"escaped byte counted twice", Hex("7E 01 FE FE 00 06 4E 4F 4E 45 7D 02 FF FF 7E 00"), {Kind::BadLength}},
+        {"escaped byte counted twice",
+         Hex("7E 01 FE FE 00 06 4E 4F 4E 45 7D 02 FF FF 7E 00"),
+         {Kind::BadLength}},
         {"no command", Hex("7E 01 FE FE 00 00 FF FF 7E 00"), {Kind::BadLength}},
         {"empty frame", Hex("7E 01 7E 00"), {Kind::BadLength}},
         {"computed check", Hex("7E 01 FE FE 00 04 4E 4F 4E 45 5D D5 7E 00"), {Kind::Frame}},
         {"check off by one", Hex("7E 01 FE FE 00 04 4E 4F 4E 45 5D D6 7E 00"), {Kind::BadCheck}},
         {"only the high check byte FF", Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF D6 7E 00"), {Kind::BadCheck}},
-        {"escape before the end marker", Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7D 7E 00"), {Kind::BadEscape}},
+        {"escape before the end marker",
+         Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7D 7E 00"),
+         {Kind::BadEscape}},
         {"end marker without 00, next frame follows",
-         Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 41") + kNoneProbe, {Kind::BadEnd, Kind::Unframed, Kind::Frame}},
-        {"frame restarted at its end marker", Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF") + kNoneProbe,
-         {Kind::BadEnd, Kind::Frame}, true},
+         Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 41") + kNoneProbe,
+         {Kind::BadEnd, Kind::Unframed, Kind::Frame}},
+        {"frame restarted at its end marker",
+         Hex("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF") + kNoneProbe,
+         {Kind::BadEnd, Kind::Frame},
+         true},
         {"two frames back to back", kNoneProbe + kNoneProbe, {Kind::Frame, Kind::Frame}},
     };
     for (const Case& c : cases) {

@@ -44,7 +44,11 @@ TEST(ReplyFrame, CarriesTheRequestsIdAndCommandAndEscapesItsBody)
 // body, prefix, then the cut of drop.
 TEST(PlanReply, BendsTheBytesAsAsked)
 {
-    struct Case { std::initializer_list<const char*> faults; Bytes bytes; bool closeAfter; };
+    struct Case {
+        std::initializer_list<const char*> faults;
+        Bytes bytes;
+        bool closeAfter;
+    };
     const Case cases[] = {
         {{}, Hex("7E 01 FE FE 00 05 4E 4F 4E 45 00 5D D6 7E 00"), false},
         {{"badcheck"}, Hex("7E 01 FE FE 00 05 4E 4F 4E 45 00 5D D7 7E 00"), false},

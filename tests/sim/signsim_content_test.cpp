@@ -65,7 +65,8 @@ TEST_P(SignsimContent, StoresListsAndDeletesPrograms)
     count = sign.Send(content::BuildDelpFrame(0xFEFE, 126).frameText);
     EXPECT_EQ(content::DecodeAliasReply(sign.host.Reply().bytes, count).fileId, 126);
     count = sign.Send(content::BuildAliasFrame(0xFEFE, content::ListingRequest(true, 0, 0)).frameText);
-    EXPECT_EQ(content::DecodeAliasReply(sign.host.Reply().bytes, count).state, content::ReplyState::BadStatus);
+    EXPECT_EQ(content::DecodeAliasReply(sign.host.Reply().bytes, count).state,
+              content::ReplyState::BadStatus);
 }
 
 TEST_P(SignsimContent, WritesAFlashVariableAndReadsItBack)

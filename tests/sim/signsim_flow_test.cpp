@@ -122,7 +122,8 @@ TEST_P(SignsimFlow, AClientThatNeverReadsCannotGrowTheSign)
     const std::size_t written = FloodWithoutReading(fd.Get(), 3000, 300);
     const long during = ResidentKb(sim.Pid());
     if (kResidentSizeMeansKept) {
-        EXPECT_LT(during - before, 4 * 1024) << "signsim grew from " << before << " kB to " << during << " kB";
+        EXPECT_LT(during - before, 4 * 1024)
+            << "signsim grew from " << before << " kB to " << during << " kB";
     }
 
     // Finish the probe cut short while the replies are read.

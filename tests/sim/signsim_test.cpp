@@ -64,11 +64,15 @@ TEST(SignsimTcp, AnswersNoneWithAWellFormedFrame)
 TEST(SignsimTcp, EchoesIdAndCommandAndAcknowledgesUnknownCommands)
 {
     const SimProcess sim(Tcp());
-    struct Case { const char* request; const char* reply; };
+    struct Case {
+        const char* request;
+        const char* reply;
+    };
     const Case cases[] = {
         // Sign id 1 with a computed check: 0x135 + 0x5AA5.
         {"7E 01 00 01 00 04 4E 4F 4E 45 5B DA 7E 00", "7E 01 00 01 00 05 4E 4F 4E 45 00 5B DB 7E 00"},
-        {"7E 01 FE FE 00 06 41 42 43 44 7D 02 7D 01 FF FF 7E 00", "7E 01 FE FE 00 05 41 42 43 44 00 5D B0 7E 00"},
+        {"7E 01 FE FE 00 06 41 42 43 44 7D 02 7D 01 FF FF 7E 00",
+         "7E 01 FE FE 00 05 41 42 43 44 00 5D B0 7E 00"},
     };
     for (const Case& c : cases) EXPECT_EQ(TcpExchange(sim, Hex(c.request)), Hex(c.reply)) << c.request;
 }
@@ -96,7 +100,11 @@ TEST(SignsimTcp, PutsReplyDataIntoEveryAcknowledgementEscaped)
 
 TEST(SignsimTcp, MisbehavesAsAsked)
 {
-    struct Case { const char* fault; Bytes bytes; bool closed; };
+    struct Case {
+        const char* fault;
+        Bytes bytes;
+        bool closed;
+    };
     Bytes flood = Hex("7E 01");
     flood.insert(flood.end(), 3000, 0x41);
     const Case cases[] = {

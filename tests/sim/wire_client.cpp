@@ -38,10 +38,7 @@ bool ReadSome(int fd, int timeoutMs, std::size_t limit, Received& received)
     return true;
 }
 
-bool EndsFrame(const Bytes& b)
-{
-    return b.size() >= 4 && b[b.size() - 2] == 0x7E && b[b.size() - 1] == 0x00;
-}
+bool EndsFrame(const Bytes& b) { return b.size() >= 4 && b[b.size() - 2] == 0x7E && b[b.size() - 1] == 0x00; }
 
 }  // namespace
 

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
-#include "tests/support/paths.h"
 
 #include "platform/unique_fd.h"
+#include "tests/support/paths.h"
 
 namespace testsupport {
 namespace {
@@ -22,8 +22,9 @@ std::string ReadReadyLine(int fd, int timeoutMs)
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) throw std::runtime_error("signsim did not get ready: " + line);
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;

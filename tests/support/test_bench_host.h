@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/kit/bench_host.h"
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
-#include "bench/kit/bench_host.h"
 
 namespace testsupport {
 
@@ -23,18 +23,18 @@ public:
     void UseSerial(const std::string& device, int timeoutMs = 300);
 
     std::string signIdText = "65278";
-    std::vector<std::string> monitorLines;  // every monitor line, separators included
-    std::vector<std::string> boxes;         // every box's text, in order
-    std::deque<bool> confirmAnswers;        // answers to Confirm; true (OK) when empty
-    std::deque<std::string> fileAnswers;    // answers to the file dialogs; "" when empty
-    std::deque<long long> cancelAfterPages; // next transfer: Cancel after N answered pages
-    std::vector<std::string> opened;        // paths given to OpenWithDesktop
+    std::vector<std::string> monitorLines;    // every monitor line, separators included
+    std::vector<std::string> boxes;           // every box's text, in order
+    std::deque<bool> confirmAnswers;          // answers to Confirm; true (OK) when empty
+    std::deque<std::string> fileAnswers;      // answers to the file dialogs; "" when empty
+    std::deque<long long> cancelAfterPages;   // next transfer: Cancel after N answered pages
+    std::vector<std::string> opened;          // paths given to OpenWithDesktop
     std::vector<std::string> transferTitles;  // one per BeginTransfer
     std::vector<std::string> progressTexts;   // every progress text shown, in order
     int processEventsCalls = 0;
-    std::string view;                       // what Memo1 would show
+    std::string view;  // what Memo1 would show
     int lastLayout = -1;
-    std::string statusText;                 // LabelMsg
+    std::string statusText;  // LabelMsg
 
     // links::Monitor
     void AppendLine(const std::string& line) override { monitorLines.push_back(line); }
