@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/content/frame_build.h"
-#include "bench/kit/named_controls.h"
+#include "bench/kit/list_items.h"
 
 class QLineEdit;
 

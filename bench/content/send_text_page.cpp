@@ -11,7 +11,7 @@
 #include "bench/fields/font_codes.h"
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
-#include "bench/kit/named_controls.h"
+#include "bench/kit/list_items.h"
 #include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"

@@ -9,7 +9,7 @@
 #include "bench/events/send_event_frame.h"
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
-#include "bench/kit/named_controls.h"
+#include "bench/kit/list_items.h"
 #include "ui_switch_file_id_page.h"
 
 using namespace content;

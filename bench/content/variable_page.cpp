@@ -10,7 +10,7 @@
 #include "bench/content/variable_frames.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
-#include "bench/kit/named_controls.h"
+#include "bench/kit/list_items.h"
 #include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"

@@ -10,7 +10,7 @@
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
-#include "bench/kit/named_controls.h"
+#include "bench/kit/list_items.h"
 #include "bench/kit/script_lists.h"
 #include "platform/gbk.h"
 #include "ui_event_page.h"

@@ -24,7 +24,7 @@
 #include "bench/images/send_image_page.h"
 #include "bench/kit/click_label.h"
 #include "bench/kit/control_text.h"
-#include "bench/kit/named_controls.h"
+#include "bench/kit/list_items.h"
 #include "bench/links/ping_report.h"
 #include "bench/links/port_probe.h"
 #include "bench/links/send_path.h"
