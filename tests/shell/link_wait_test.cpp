@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "tests/shell/window_fixture.h"
 #include "tests/support/sim_process.h"
@@ -12,15 +13,26 @@ namespace {
 
 const std::string kNoneProbe = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
 
-TEST_F(WindowTest, KeepsRunningItsEventsWhileAnExchangeWaitsForASilentSign)
+// A window whose COM1 is a virtual sign on a pty that never answers.
+class SilentSignWindowTest : public WindowTest {
+protected:
+    void OpenOnASilentSign(const char* timeoutMs)
+    {
+        testsupport::SimProcess::Options options;
+        options.tcp = false;
+        options.ptyLink = home.File("sign-pty");
+        options.extraArgs = {"--fault", "silent"};
+        sign = std::make_unique<testsupport::SimProcess>(options);
+        Open("[PORT]\nCOM=0\n[SERIALPORTS]\nCOM1=" + sign->PtyPath() + "\n");
+        Find<QComboBox>("ComboBox9")->setCurrentText(timeoutMs);
+    }
+
+    std::unique_ptr<testsupport::SimProcess> sign;
+};
+
+TEST_F(SilentSignWindowTest, KeepsRunningItsEventsWhileAnExchangeWaitsForASilentSign)
 {
-    testsupport::SimProcess::Options options;
-    options.tcp = false;
-    options.ptyLink = home.File("sign-pty");
-    options.extraArgs = {"--fault", "silent"};
-    testsupport::SimProcess sign(options);
-    Open("[PORT]\nCOM=0\n[SERIALPORTS]\nCOM1=" + sign.PtyPath() + "\n");
-    Find<QComboBox>("ComboBox9")->setCurrentText("1000");
+    OpenOnASilentSign("1000");
 
     int ticks = 0;
     QTimer timer;
@@ -53,15 +65,9 @@ protected:
     }
 };
 
-TEST_F(WindowTest, RepaintsThroughAThreeSecondWaitOnASilentSign)
+TEST_F(SilentSignWindowTest, RepaintsThroughAThreeSecondWaitOnASilentSign)
 {
-    testsupport::SimProcess::Options options;
-    options.tcp = false;
-    options.ptyLink = home.File("sign-pty");
-    options.extraArgs = {"--fault", "silent"};
-    testsupport::SimProcess sign(options);
-    Open("[PORT]\nCOM=0\n[SERIALPORTS]\nCOM1=" + sign.PtyPath() + "\n");
-    Find<QComboBox>("ComboBox9")->setCurrentText("3000");
+    OpenOnASilentSign("3000");
 
     auto* monitor = Find<QWidget>("MemoOut");
     PaintCounter counter;
