@@ -239,7 +239,9 @@ std::vector<std::uint8_t> ContentFamily::FlashVariable(int number) const
     memory_->Read(kFlashVariableBase +
                       static_cast<std::uint32_t>(kFlashVariableBytes) * static_cast<std::uint32_t>(number),
                   kFlashVariableBytes, bytes);
-    return {bytes.begin(), std::find(bytes.begin(), bytes.end(), std::uint8_t{0})};
+    // A slot never written reads as erased flash (FF).
+    return {bytes.begin(),
+            std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0x00 || b == 0xFF; })};
 }
 
 Reply ContentFamily::Mred(const std::vector<std::uint8_t>& data)

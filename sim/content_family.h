@@ -70,7 +70,7 @@ public:
     // The stored programs a play table selects, in the order they play.
     std::vector<std::uint16_t> ProgramsIn(const Selection& selection) const;
     std::vector<std::uint8_t> RamVariable(int number) const;
-    // Flash variable i as stored, up to its first 00.
+    // Flash variable i as stored, up to its first 00 (or FF of erased flash).
     std::vector<std::uint8_t> FlashVariable(int number) const;
     // Shared with the families that read and write fonts in the same flash.
     const std::shared_ptr<SignMemory>& Memory() const { return memory_; }
