@@ -32,10 +32,13 @@ bool SamePlay(const display::PanelState& a, const display::PanelState& b)
 
 }  // namespace
 
-PanelService::PanelService(const Sign& sign, display::PanelModel model, bool frozen)
+PanelService::PanelService(Sign& sign, display::PanelModel model, bool frozen)
     : sign_(sign), model_(std::move(model)), frozen_(frozen), start_(Clock::now())
 {
+    sign.OnAnswered([this] { Snapshot(NowMs()); });
 }
+
+PanelService::~PanelService() { sign_.OnAnswered(nullptr); }
 
 long long PanelService::NowMs() const
 {

@@ -20,7 +20,12 @@ class PanelService {
 public:
     using Clock = std::chrono::steady_clock;
 
-    PanelService(const Sign& sign, display::PanelModel model, bool frozen);
+    // Follows every answer of the sign, so a change starts its play at the virtual
+    // time it was answered, also while nobody looks at the panel.
+    PanelService(Sign& sign, display::PanelModel model, bool frozen);
+    ~PanelService();
+    PanelService(const PanelService&) = delete;
+    PanelService& operator=(const PanelService&) = delete;
 
     struct Shot {
         display::PanelState state;
@@ -40,7 +45,7 @@ public:
 private:
     display::PanelState Snapshot(long long nowMs);
 
-    const Sign& sign_;
+    Sign& sign_;
     const display::PanelModel model_;
     const bool frozen_;
     const Clock::time_point start_;

@@ -18,6 +18,13 @@ Sign::Sign(std::vector<std::unique_ptr<CommandFamily>> families, std::vector<std
 
 Reply Sign::Answer(const Request& request)
 {
+    Reply reply = AnswerLocked(request);
+    if (observer_) observer_();
+    return reply;
+}
+
+Reply Sign::AnswerLocked(const Request& request)
+{
     const std::lock_guard lock(mutex_);
     for (const auto& family : families_)
         if (std::optional<Reply> reply = family->Handle(request)) return *reply;

@@ -29,9 +29,14 @@ public:
     bool Unframed(std::span<const std::uint8_t> bytes);
     // Lets another thread (the panel) read the families' state between two answers.
     void Inspect(const std::function<void(const std::vector<std::unique_ptr<CommandFamily>>&)>& read) const;
+    // Called after every answer, outside the families' lock (the panel notes changes).
+    void OnAnswered(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
+    Reply AnswerLocked(const Request& request);
+
     mutable std::mutex mutex_;  // answers and inspections take turns
+    std::function<void()> observer_;
     std::vector<std::unique_ptr<CommandFamily>> families_;
     std::vector<std::uint8_t> acknowledgement_;
 };

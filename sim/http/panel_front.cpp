@@ -9,7 +9,7 @@
 
 namespace sim {
 
-std::unique_ptr<PanelFront> PanelFront::Start(const Sign& sign, const SimConfig& config, std::string& error)
+std::unique_ptr<PanelFront> PanelFront::Start(Sign& sign, const SimConfig& config, std::string& error)
 {
     const auto fonts = LoadPanelFonts({}, error);
     if (!fonts) return nullptr;

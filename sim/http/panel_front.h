@@ -22,7 +22,7 @@ public:
     static bool Wanted(const SimConfig& config) { return config.http || !config.gifFile.empty(); }
     // Loads the fonts and vocabulary and starts listening; nullptr and a message
     // (a missing font file names its Debian package) when it cannot.
-    static std::unique_ptr<PanelFront> Start(const Sign& sign, const SimConfig& config, std::string& error);
+    static std::unique_ptr<PanelFront> Start(Sign& sign, const SimConfig& config, std::string& error);
 
     PanelFront(std::unique_ptr<PanelService> service, const SimConfig& config);
     ~PanelFront();
