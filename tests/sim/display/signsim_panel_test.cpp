@@ -195,6 +195,35 @@ TEST_F(SignsimLargePanel, AClientThatNeverReadsTheEventStreamLeavesTheSignBounde
     EXPECT_TRUE(simtest::ReadUntilQuiet(silent.Get(), 3000).closed);
 }
 
+class SignsimGif : public SignsimPanel {
+protected:
+    SignsimGif() : SignsimPanel(std::vector<std::string>{"--frozen", "--render-gif", Gif(), "--seconds", "1"})
+    {
+    }
+    static std::string Gif()
+    {
+        static const testsupport::TempDir folder("panel-gif");
+        return folder.File("panel.gif");
+    }
+};
+
+TEST_F(SignsimGif, RecordsTheNextSecondsOfVirtualTime)
+{
+    ASSERT_EQ(Inst(1, "Hi", {.action = MoveLeft}), 0x00);
+    EXPECT_NE(access(Gif().c_str(), F_OK), 0);
+    Advance(1000);
+    std::string gif;
+    for (int i = 0; i < 100 && gif.size() < 13; ++i) {
+        usleep(100'000);
+        if (access(Gif().c_str(), F_OK) == 0) gif = testsupport::ReadTextFile(Gif());
+    }
+    ASSERT_GE(gif.size(), 13u);
+    EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+    // 128 x 32 LEDs, 4 pixels each.
+    EXPECT_EQ(static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8, 512);
+    EXPECT_EQ(static_cast<unsigned char>(gif[8]) | static_cast<unsigned char>(gif[9]) << 8, 128);
+}
+
 }  // namespace
 
 TEST(SignsimPanelStart, AMissingVocabularyIsAClearErrorAtStart)
