@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -185,14 +187,23 @@ TEST_F(SignsimLargePanel, AClientThatNeverReadsTheEventStreamLeavesTheSignBounde
     simtest::WriteAll(silent.Get(), Bytes(request.begin(), request.end()));
     const long before = ResidentKb();
     // Longer than the write timeout after the socket filled up.
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 40; ++i) {
         EXPECT_FALSE(Get("/state.json").empty());
         EXPECT_EQ(Send("NONE", {}), 0x00);
         usleep(250'000);
     }
     EXPECT_LT(ResidentKb() - before, 64 * 1024) << "resident KB before " << before;
-    // The sign gave up on the silent client: what it holds ends with the connection's end.
-    EXPECT_TRUE(simtest::ReadUntilQuiet(silent.Get(), 3000).closed);
+    // The sign gave up on the silent client: after what the sockets still hold
+    // comes the end of the stream (a client still served would never see it).
+    bool ended = false;
+    std::vector<char> buffer(1 << 16);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{silent.Get(), POLLIN, 0};
+        if (poll(&readable, 1, 1000) != 1) continue;
+        ended = read(silent.Get(), buffer.data(), buffer.size()) <= 0;
+    }
+    EXPECT_TRUE(ended);
 }
 
 class SignsimGif : public SignsimPanel {
