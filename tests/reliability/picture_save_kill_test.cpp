@@ -34,7 +34,6 @@ Bytes ReadAll(const std::string& path)
 }
 
 constexpr int kRounds = 30;
-constexpr int kSavesPerRun = 4;
 
 TEST(PictureSaveKill, EveryKillLeavesTheOldOrTheNewPicture)
 {
@@ -43,25 +42,30 @@ TEST(PictureSaveKill, EveryKillLeavesTheOldOrTheNewPicture)
     const Bytes newer = Pattern(3 << 19, 0x86);
     testsupport::TempDir dir;
     const std::string path = dir.File("logo.obmp");
-    const auto saves = [&] {
-        for (int k = 0; k < kSavesPerRun; ++k)
-            if (!images::WriteByteFile(path, k % 2 ? older : newer).empty()) ::_exit(3);
+    const auto saveBoth = [&] {
+        if (!images::WriteByteFile(path, newer).empty() || !images::WriteByteFile(path, older).empty())
+            ::_exit(3);
     };
     ASSERT_EQ(images::WriteByteFile(path, older), "");
-    const auto run = reliability::TimeOf(saves);
+    // The child saves until it is killed, so every kill lands inside a save; the
+    // moments spread over the time of two saves reach every part of one.
+    const auto cycle = reliability::TimeOf(saveBoth);
+    const auto savesForever = [&] {
+        for (;;) saveBoth();
+    };
 
     std::mt19937 random(21);
+    std::uniform_int_distribution<long long> jitter(0, cycle.count() / kRounds);
     int killed = 0;
-    for (const auto moment : reliability::SpreadOver(run, kRounds)) {
-        ASSERT_EQ(images::WriteByteFile(path, older), "");
-        std::uniform_int_distribution<long long> jitter(0, run.count() / kRounds);
-        killed += reliability::RunAndKill(saves, moment + std::chrono::microseconds(jitter(random))) ? 1 : 0;
+    for (const auto moment : reliability::SpreadOver(cycle, kRounds)) {
+        killed +=
+            reliability::RunAndKill(savesForever, moment + std::chrono::microseconds(jitter(random))) ? 1 : 0;
         const Bytes left = ReadAll(path);
         ASSERT_TRUE(left == older || left == newer)
             << "after a kill at " << moment.count() << " us the file has " << left.size() << " bytes";
     }
-    // The kills mostly landed inside the saves; the next save clears what they left.
-    EXPECT_GT(killed, kRounds / 2);
+    EXPECT_EQ(killed, kRounds);
+    // The next save clears what the killed ones left behind.
     ASSERT_EQ(images::WriteByteFile(path, newer), "");
     EXPECT_TRUE(reliability::TemporaryFiles(dir.Path()).empty());
     EXPECT_EQ(ReadAll(path), newer);
