@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace sim {
@@ -14,6 +15,8 @@ namespace {
 using Clock = Server::Clock;
 
 constexpr std::size_t kReadChunk = 4096;
+// How long the listener is left alone when a connection can be neither taken nor turned away.
+constexpr auto kListenPause = std::chrono::milliseconds(100);
 
 const char* AnomalyTag(ReaderEvent::Kind kind)
 {
@@ -140,16 +143,27 @@ Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool
     return WriteResult::Ok;
 }
 
-void Server::Accept(TcpListener& listener)
+void Server::Accept(TcpListener& listener, Clock::time_point now)
 {
     while (true) {
-        const int fd = accept4(listener.Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;  // EAGAIN: every waiting connection is taken
+        TcpListener::Accepted next = listener.Accept();
+        if (next.status == TcpListener::AcceptStatus::Client) {
+            clients_.emplace_back();
+            clients_.back().fd = std::move(next.fd);
+            continue;
         }
-        clients_.emplace_back();
-        clients_.back().fd.Reset(fd);
+        if (next.status == TcpListener::AcceptStatus::None) return;
+        // Out of descriptors: said once, not for every connection turned away.
+        if (!descriptorsReported_)
+            std::fprintf(stderr,
+                         "signsim: out of file descriptors with %zu clients: new connections are closed "
+                         "until some end\n",
+                         clients_.size());
+        descriptorsReported_ = true;
+        if (next.status == TcpListener::AcceptStatus::Stalled) {
+            listenPausedUntil_ = now + kListenPause;
+            return;
+        }
     }
 }
 
@@ -262,7 +276,11 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
         fds.clear();
         polled.clear();
         fds.push_back({stopFd, POLLIN, 0});
-        if (listener) fds.push_back({listener->Fd(), POLLIN, 0});
+        if (listener) {
+            const bool paused = now < listenPausedUntil_;
+            fds.push_back({listener->Fd(), static_cast<short>(paused ? 0 : POLLIN), 0});
+            if (paused) Earliest(wake, listenPausedUntil_);
+        }
         const std::size_t ptyIndex = fds.size();
         if (pty && now >= ptyRetryAt_) {
             const short in = ptyIn_.bytes.empty() && pty_.unsent <= settings_.maxUnsent ? POLLIN : 0;
@@ -302,7 +320,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
         }
         if (fds[0].revents) return {};
         const Clock::time_point after = Clock::now();
-        if (listener && (fds[1].revents & POLLIN)) Accept(*listener);
+        if (listener && (fds[1].revents & POLLIN)) Accept(*listener, after);
         if (ptyIndex < firstClient) ServePty(*pty, fds[ptyIndex].revents, after);
         for (std::size_t i = 0; i < polled.size(); ++i)
             ServeClient(*polled[i], fds[firstClient + i].revents, after);
