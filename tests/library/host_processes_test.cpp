@@ -1,7 +1,13 @@
 // Hosts in processes of their own: two hosts on one library folder, and signlink-cli
 // against signs that reject or stay silent.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +124,70 @@ TEST(CliErrors, NameTheMissingFileAndTheUnknownCommand)
     const testsupport::ProgramRun missing = rig.Cli({"show"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(Has(missing.err, rig.folder.File("CmdSet.cfg") + " is missing")) << missing.err;
+}
+
+// Under AddressSanitizer the resident size holds its shadow memory and quarantine,
+// so it says nothing about what the library reads into memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeMeansUsed = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentSizeMeansUsed = false;
+#else
+constexpr bool kResidentSizeMeansUsed = true;
+#endif
+#else
+constexpr bool kResidentSizeMeansUsed = true;
+#endif
+
+// signlink-cli to its end with its output dropped; its exit status and its own
+// peak resident size in KB.
+std::pair<int, long> RunMeasured(const std::vector<std::string>& args)
+{
+    const std::string cli = testsupport::BinDir() + "/signlink-cli";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        unsetenv("SIGNLINK_DIR");
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+        std::vector<std::string> all{cli};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(cli.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+TEST(LibraryLargeFiles, ACallOnALargeCommandFileCostsLessThanFourTimesTheFile)
+{
+    LibraryFolder folder("", TcpSettings(2015));
+    std::string text;
+    char name[32];
+    for (int k = 0; text.size() < 20u * 1024 * 1024; ++k) {
+        std::snprintf(name, sizeof name, "CMD%06d", k);
+        text += "[" + std::string(name) + "]\nPARANUMB=1\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=NONE\n";
+    }
+    const std::string tail = "[LAST]\nPARANUMB=1\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=QVER\n";
+    folder.Write("CmdSet.cfg", text + tail);
+    const long fileKb = static_cast<long>((text.size() + tail.size()) / 1024);
+    const std::string library = folder.File("libsignlink.so");
+
+    const auto [built, builtKb] = RunMeasured({"--library", library, "frame", "LAST"});
+    EXPECT_EQ(built, 0);
+    EXPECT_NE(folder.Read("FrameInput.dat").find("_DATA=51 56 45 52 "), std::string::npos);  // QVER
+    const auto [set, setKb] = RunMeasured({"--library", library, "cmdset", "LAST", "1", "NONE"});
+    EXPECT_EQ(set, 0);
+    EXPECT_EQ(folder.Read("CmdSet.cfg"),
+              text + "[LAST]\nPARANUMB=1\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=\"NONE\"\n");
+    if (kResidentSizeMeansUsed) {
+        EXPECT_LT(builtKb, 4 * fileKb);
+        EXPECT_LT(setKb, 4 * fileKb);
+    }
 }
 
 }  // namespace
