@@ -91,15 +91,16 @@ std::optional<Reply> OgifFamily::Handle(const Request& request)
     d.bytes.insert(d.bytes.end(), data.begin() + kPageFields, data.end());
     d.next = static_cast<std::uint16_t>(page + 1);
     if (d.next == d.pages) {
-        Finish(d);
+        Reply done = Answered(0x00, programId, fileType, answer_ == Answer::Same ? page : kComplete);
+        done.after = Finish(d);
         download_.reset();
-        return Answered(0x00, programId, fileType, answer_ == Answer::Same ? page : kComplete);
+        return done;
     }
     if (answer_ == Answer::Skip) d.next = static_cast<std::uint16_t>(d.next + 1);
     return Answered(0x00, programId, fileType, answer_ == Answer::Same ? page : d.next);
 }
 
-void OgifFamily::Finish(Download& download)
+std::shared_future<void> OgifFamily::Finish(Download& download)
 {
     ContentFamily::Program program;
     program.type = download.options[1] == 1 ? 1 : 0;
@@ -113,9 +114,11 @@ void OgifFamily::Finish(Download& download)
     StoredFile& file = files_[download.programId];
     file.fileType = download.fileType;
     file.bytes = std::move(download.bytes);
-    // The store works on its own thread: the answer to this page goes out at once.
-    if (store_)
-        store_->Post({storeFolder_ + "/" + std::to_string(download.programId), file.fileType, file.bytes});
+    // The store works on its own thread; only the answer to this page waits for it,
+    // so the file is there once the download is answered, and nobody else waits.
+    if (!store_) return {};
+    return store_->Post({storeFolder_ + "/" + std::to_string(download.programId), file.fileType, file.bytes})
+        .value_or(std::shared_future<void>());
 }
 
 void OgifFamily::WaitForStores()

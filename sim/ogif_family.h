@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,8 +25,9 @@ class StoreWriter;
 // A finished file becomes a program under its id (alias, mode and the 44 bytes of
 // options from the header page), so ALAS lists it. "--store DIR" writes each
 // finished file as DIR/<id>.<obmp|xbmp|ogif|xgif> and an OBMP or XBMP file also as
-// the picture DIR/<id>.png, on the store's own thread (see StoreWriter), so the
-// answers never wait for it. "--ogif-answer" bends the answers for tests: "same"
+// the picture DIR/<id>.png, on the store's own thread (see StoreWriter): the answer
+// to the last page waits until the file is stored, every other answer goes out at
+// once. "--ogif-answer" bends the answers for tests: "same"
 // answers each data page with its own number, "done" answers the header page with
 // FFFF, "skip" asks for a page beyond the next, "silent:K" leaves data page K and
 // every later page unanswered.
@@ -66,7 +68,8 @@ private:
 
     Reply Answered(std::uint8_t status, std::uint16_t programId, std::uint8_t fileType,
                    std::uint16_t page) const;
-    void Finish(Download& download);
+    // Keeps the file as a program and hands it to the store; ready once stored.
+    std::shared_future<void> Finish(Download& download);
 
     ContentFamily& programs_;
     std::string storeFolder_;

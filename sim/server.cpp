@@ -51,6 +51,17 @@ void Earliest(std::optional<Clock::time_point>& wake, Clock::time_point at)
     if (!wake || at < *wake) wake = at;
 }
 
+// A reply waits while the file it answers is being stored.
+template <typename Pending>
+bool Ready(const Pending& pending)
+{
+    return !pending.after.valid() ||
+           pending.after.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// How soon a reply that waits for the store is looked at again.
+constexpr auto kStoreCheck = std::chrono::milliseconds(5);
+
 }  // namespace
 
 Server::Server(Sign& sign, SimLog& log, const Faults& faults, std::optional<long long> faultCount,
@@ -87,11 +98,11 @@ void Server::Handle(std::vector<ReaderEvent> events, Source& source, bool canClo
         Clock::time_point at = source.out.empty() ? now : std::max(now, source.out.back().due);
         for (const ReplyPiece& piece : plan.pieces) {
             at += std::chrono::milliseconds(piece.delayMs);
-            source.out.push_back({at, piece.bytes, 0, false});
+            source.out.push_back({at, piece.bytes, 0, false, reply.after});
             source.unsent += piece.bytes.size();
         }
         if (plan.closeAfter && canClose) {
-            if (source.out.empty()) source.out.push_back({at, {}, 0, false});
+            if (source.out.empty()) source.out.push_back({at, {}, 0, false, {}});
             source.out.back().closeAfter = true;
         }
     }
@@ -108,7 +119,7 @@ Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool
                                      Clock::time_point now)
 {
     source.blocked = false;
-    while (!source.out.empty() && source.out.front().due <= now) {
+    while (!source.out.empty() && source.out.front().due <= now && Ready(source.out.front())) {
         Pending& head = source.out.front();
         while (head.written < head.bytes.size()) {
             const std::uint8_t* at = head.bytes.data() + head.written;
@@ -289,7 +300,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
                 const Pending& next = pty_.out.front();
                 const Clock::duration hold =
                     OnlyEndMarkerLeft(next) ? pty_.txLine.ByteTime() : Clock::duration{};
-                Earliest(wake, pty_.txLine.NextDone(next.due) + hold);
+                Earliest(wake, Ready(next) ? pty_.txLine.NextDone(next.due) + hold : now + kStoreCheck);
             }
         }
         const std::size_t firstClient = fds.size();
@@ -299,7 +310,8 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
             if (client.source.blocked)
                 events |= POLLOUT;
             else if (!client.source.out.empty())
-                Earliest(wake, client.source.out.front().due);
+                Earliest(wake, Ready(client.source.out.front()) ? client.source.out.front().due
+                                                                : now + kStoreCheck);
             fds.push_back({client.fd.Get(), events, 0});
             polled.push_back(&client);
         }

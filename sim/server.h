@@ -50,6 +50,7 @@ private:
         std::vector<std::uint8_t> bytes;
         std::size_t written = 0;
         bool closeAfter = false;
+        std::shared_future<void> after{};  // not written before this is ready
     };
     struct Source {
         FrameReader reader;

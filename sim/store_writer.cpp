@@ -62,18 +62,20 @@ StoreWriter::~StoreWriter()
     if (!waiting_.empty()) Say("stopped with " + std::to_string(waiting_.size()) + " files not stored");
 }
 
-bool StoreWriter::Post(StoreJob job)
+std::optional<std::shared_future<void>> StoreWriter::Post(StoreJob job)
 {
+    std::shared_future<void> done;
     {
         const std::lock_guard lock(mutex_);
         if (waiting_.size() >= maxWaiting_) {
             Say("the store is busy: " + job.base + " is not stored");
-            return false;
+            return std::nullopt;
         }
-        waiting_.push_back(std::move(job));
+        waiting_.push_back({std::move(job), {}});
+        done = waiting_.back().done.get_future().share();
     }
     wake_.notify_one();
-    return true;
+    return done;
 }
 
 void StoreWriter::WaitIdle()
@@ -85,15 +87,16 @@ void StoreWriter::WaitIdle()
 void StoreWriter::Run(std::stop_token stop)
 {
     while (true) {
-        StoreJob job;
+        Waiting next;
         {
             std::unique_lock lock(mutex_);
             if (!wake_.wait(lock, stop, [this] { return !waiting_.empty(); })) return;
-            job = std::move(waiting_.front());
+            next = std::move(waiting_.front());
             waiting_.pop_front();
             busy_ = true;
         }
-        StoreFile(job, stop);
+        StoreFile(next.job, stop);
+        next.done.set_value();
         {
             const std::lock_guard lock(mutex_);
             busy_ = false;

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -41,8 +43,9 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // False when the queue is full; the job is then not stored.
-    bool Post(StoreJob job);
+    // Ready once the job is written (or given up at a stop); nullopt when the queue
+    // is full and the job is not stored.
+    std::optional<std::shared_future<void>> Post(StoreJob job);
     // Returns once every job posted so far is written.
     void WaitIdle();
 
@@ -53,7 +56,11 @@ private:
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::condition_variable idle_;
-    std::deque<StoreJob> waiting_;
+    struct Waiting {
+        StoreJob job;
+        std::promise<void> done;
+    };
+    std::deque<Waiting> waiting_;
     bool busy_ = false;
     std::jthread thread_;  // last: it stops and joins before the rest goes
 };

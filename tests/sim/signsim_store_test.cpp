@@ -27,6 +27,24 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint16_t kProgram = 200;
 const Bytes kNoneProbe = *sim::ParseHexBytes("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00");
+const Bytes kNoneReply = *sim::ParseHexBytes("7E 01 FE FE 00 05 4E 4F 4E 45 00 5D D6 7E 00");
+
+// Waits until the log's last line is `line` (the log grows by a line per frame).
+bool Logged(const std::string& log, const std::string& line, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        std::ifstream in(log, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        const std::streamoff from =
+            std::max<std::streamoff>(0, size - static_cast<std::streamoff>(line.size()) - 2);
+        in.seekg(from);
+        const std::string tail((std::istreambuf_iterator<char>(in)), {});
+        if (tail.find(line + "\n") != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 // An XBMP file of width x height pixels whose rows are runs of 255 bytes (and one
 // shorter run): small on the wire, large once decoded.
@@ -105,6 +123,7 @@ public:
             ReadReplies(fd_.Get(), static_cast<std::size_t>(end - page));
         }
     }
+    Bytes LastPage() const { return Page(static_cast<std::uint16_t>(fields_.pages - 1)); }
     Bytes Page(std::uint16_t page) const
     {
         const std::size_t from = std::size_t{page} * images::kOgifPageBytes;
@@ -112,17 +131,22 @@ public:
         return protocol::FrameTextToBytes(
             images::OgifDataFrame(fields_, page, std::span(file_).subspan(from, n)));
     }
-    // The last page and a NONE in one write: the NONE must be answered before the
-    // store has written `stored`.
-    void LastPageWithANone(const std::string& stored)
+    // The last page, and while its file is stored a NONE from another client: the
+    // NONE is answered before the store has written `stored`, and the last page
+    // only once it has.
+    void LastPageWithANone(const SimProcess& sim, const std::string& log, const std::string& stored)
     {
-        Bytes both = Page(static_cast<std::uint16_t>(fields_.pages - 1));
-        both.insert(both.end(), kNoneProbe.begin(), kNoneProbe.end());
-        Write(both);
-        const Bytes replies = ReadReplies(fd_.Get(), 2);
+        const platform::UniqueFd other = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+        const Bytes last = LastPage();
+        Write(last);
+        ASSERT_TRUE(Logged(log, "RX " + protocol::HexText(last), 30000)) << "the last page did not arrive";
+        simtest::WriteAll(other.Get(), kNoneProbe);
+        const simtest::Received none = simtest::ReadReply(other.Get(), 10000);
         EXPECT_FALSE(std::filesystem::exists(stored)) << "the NONE was answered only after the store";
-        ASSERT_GE(replies.size(), 14u);
-        EXPECT_EQ(Bytes(replies.end() - 9, replies.end() - 5), (Bytes{'N', 'O', 'N', 'E'}));
+        EXPECT_EQ(none.bytes, kNoneReply) << "no answer to a NONE while a file is stored";
+        ReadReplies(fd_.Get(), 1);
+        EXPECT_TRUE(std::filesystem::exists(stored))
+            << "the download was answered before its file was stored";
     }
     void Write(const Bytes& bytes) { simtest::WriteAll(fd_.Get(), bytes); }
     int Fd() const { return fd_.Get(); }
@@ -133,9 +157,11 @@ private:
     images::OgifFile fields_;
 };
 
-SimProcess::Options StoreInto(const testsupport::TempDir& store)
+// A sign that stores into `store` and logs into `log` (outside the store).
+SimProcess::Options StoreInto(const testsupport::TempDir& store, const std::string& log)
 {
     SimProcess::Options options;
+    options.logFile = log;
     options.extraArgs = {"--store", store.Path()};
     return options;
 }
@@ -173,15 +199,15 @@ std::vector<std::string> FilesIn(const std::string& folder)
 TEST(SignsimStore, AHugePictureIsStoredAsItsFileWhileTheSignAnswers)
 {
     testsupport::TempDir store;
-    SimProcess sim(StoreInto(store));
+    testsupport::TempDir logs;
+    SimProcess sim(StoreInto(store, logs.File("sim.log")));
     const Bytes xbmp = RunLengthXbmp(65535, 10470);
     ASSERT_LE(images::OgifPageCount(xbmp.size()), images::kOgifMaxPages);
     Download download(sim, xbmp);
     download.AllButTheLast();
 
     const std::string stored = store.File(std::to_string(kProgram) + ".xbmp");
-    download.LastPageWithANone(stored);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(stored); }, 60000));
+    download.LastPageWithANone(sim, logs.File("sim.log"), stored);
     EXPECT_EQ(ReadFile(stored), xbmp);
     EXPECT_EQ(FilesIn(store.Path()), std::vector<std::string>{"200.xbmp"});  // no picture of 686 M pixels
 }
@@ -190,10 +216,17 @@ TEST(SignsimStore, AHugePictureIsStoredAsItsFileWhileTheSignAnswers)
 TEST(SignsimStore, AStopDuringAStoreEndsTheSignAndLeavesNoPartOfAFile)
 {
     testsupport::TempDir store;
-    SimProcess sim(StoreInto(store));
+    testsupport::TempDir logs;
+    SimProcess sim(StoreInto(store, logs.File("sim.log")));
     Download download(sim, RunLengthXbmp(4096, 4096));
     download.AllButTheLast();
-    download.LastPageWithANone(store.File(std::to_string(kProgram) + ".png"));
+    const platform::UniqueFd other = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const Bytes last = download.LastPage();
+    download.Write(last);
+    ASSERT_TRUE(Logged(logs.File("sim.log"), "RX " + protocol::HexText(last), 30000));
+    // The sign answers while it makes the picture, and stops before it is done.
+    simtest::WriteAll(other.Get(), kNoneProbe);
+    EXPECT_EQ(simtest::ReadReply(other.Get(), 10000).bytes, kNoneReply);
     ASSERT_EQ(kill(sim.Pid(), SIGTERM), 0);
     EXPECT_TRUE(WaitFor([&] { return Ended(sim.Pid()); }, 10000));
     for (const std::string& name : FilesIn(store.Path()))
