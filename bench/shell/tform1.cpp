@@ -32,6 +32,7 @@
 #include "bench/shell/dialog_filter.h"
 #include "bench/shell/link_settings.h"
 #include "bench/shell/monitor_keeper.h"
+#include "bench/shell/monitor_splitter.h"
 #include "bench/shell/tcp_address_keeper.h"
 #include "bench/shell/tcp_target.h"
 #include "bench/shell/transfer_dialog.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
     ui_->setupUi(this);
     link_->setupUi(ui_->PanelLink);
     monitor_->setupUi(ui_->PanelMonitor);
+    new MonitorSplitter(*ui_->formLayout, *ui_->PageControl1, *ui_->PanelBottom, Settings().Path(), this);
     connect(ui_->Label27, &ClickLabel::clicked, this, &TForm1::Label27Click);
     connect(ui_->Label31, &ClickLabel::clicked, this, &TForm1::Label31Click);
     AddPages();

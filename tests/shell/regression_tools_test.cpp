@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -230,6 +232,29 @@ TEST_F(HistoryTest, TheMonitorShowsReplyTimesWithTimeTicked)
     ASSERT_NE(reply, lines.end()) << ::testing::PrintToString(lines);
     if (reply->find(" (+") == std::string::npos) GTEST_SKIP() << "the link does not measure reply times";
     EXPECT_TRUE(std::regex_search(*reply, std::regex(R"( \(\+[0-9]+\.[0-9] ms\)$)"))) << *reply;
+}
+
+// The panel below the pages starts at its designed height, grows with the window,
+// and keeps the operator's split across a restart.
+TEST_F(HistoryTest, TheMonitorSplitIsKeptAcrossARestart)
+{
+    Open("[PROGRAM]\nLANGUAGE=EN\n");
+    const auto panelHeight = [this] {
+        QCoreApplication::processEvents();
+        return Find<QSplitter>("SplitterMonitor")->sizes().value(1);
+    };
+    ASSERT_NE(Find<QSplitter>("SplitterMonitor"), nullptr);
+    EXPECT_EQ(panelHeight(), 220);
+    form->resize(form->width(), form->height() + 200);
+    EXPECT_GT(panelHeight(), 220) << "the monitor takes part of the extra height";
+    auto* splitter = Find<QSplitter>("SplitterMonitor");
+    splitter->setSizes({splitter->height() - 300, 300});
+    const int chosen = panelHeight();
+    emit splitter->splitterMoved(splitter->height() - chosen, 1);
+    Reopen();
+    EXPECT_NE(SettingsText().find("HEIGHT=" + std::to_string(chosen) + "\n"), std::string::npos)
+        << SettingsText();
+    EXPECT_EQ(panelHeight(), chosen);
 }
 
 }  // namespace
