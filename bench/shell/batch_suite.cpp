@@ -46,8 +46,8 @@ struct Pending {
 // One script judged case by case.
 class CaseRun {
 public:
-    CaseRun(TForm1& form, BatchSession& session, BatchTotals& totals, const std::string& name)
-        : form_(form), session_(session), totals_(totals), runner_(form, session)
+    CaseRun(TForm1& form, BatchSession& session, const std::string& name)
+        : form_(form), session_(session), runner_(form, session)
     {
         script_.name = name;
     }
@@ -266,7 +266,6 @@ private:
 
     TForm1& form_;
     BatchSession& session_;
-    BatchTotals& totals_;
     BatchRunner runner_;
     ScriptResult script_;
     CaseResult current_;
@@ -338,7 +337,7 @@ int BatchSuite::Run(const std::vector<std::string>& paths)
         const std::vector<std::string> lines = ReadLines(file);
         if (HasVerdicts(lines)) {
             judged_ = true;
-            CaseRun run(form_, session_, totals_, name);
+            CaseRun run(form_, session_, name);
             worst = std::max(worst, run.Run(lines));
             results_.push_back(run.TakeResult());
             continue;
