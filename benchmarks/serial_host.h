@@ -73,7 +73,6 @@ public:
         return {};
     }
     bool OpenWithDesktop(const std::string&) override { return false; }
-    void ProcessEvents() override {}
     std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string&) override
     {
         return std::make_unique<kit::CountedTransfer>();
@@ -83,7 +82,14 @@ private:
     std::string home_;
     std::string hexData_;
     links::SendRequest request_;
-    links::LinkSession session_{*this};
+    // The window's session runs each exchange on its worker while it pumps events;
+    // here there are none to run, but the exchanges take the same path.
+    class NoEvents : public links::EventPump {
+        void Hold() override {}
+        void Release() override {}
+        void RunPending() override {}
+    } noEvents_;
+    links::LinkSession session_{*this, &noEvents_};
 };
 
 }  // namespace benchsupport
