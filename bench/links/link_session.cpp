@@ -34,8 +34,8 @@ private:
     std::vector<std::string> lines_;
 };
 
-// How long the caller waits for the worker between two runs of the window's events:
-// short enough for smooth painting.
+// The shortest time between two runs of the window's events, and how long the caller
+// waits for the worker in between: short enough for smooth painting.
 constexpr auto kPollWait = std::chrono::milliseconds(2);
 
 // Sets a flag for a scope.
@@ -141,6 +141,10 @@ std::unique_ptr<JobProgress> LinkSession::BeginJob(const std::string& title)
 void LinkSession::PumpEvents()
 {
     if (!pump_) return;
+    // Often enough for smooth painting and a prompt Cancel, not once per quick page.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ < kPollWait) return;
+    lastPump_ = now;
     const Raised pumping(pumping_);
     pump_->RunPending();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +86,7 @@ private:
     bool job_ = false;      // a job runs
     bool pumping_ = false;  // the session is running the window's events
     std::string jobTitle_;
+    std::chrono::steady_clock::time_point lastPump_{};
     std::function<std::unique_ptr<JobProgress>(const std::string&)> progressSource_;
     ExchangeRecord last_;
     std::function<void(const ExchangeRecord&)> observer_;

@@ -142,7 +142,7 @@ int RunPagedJob(links::LinkSession& session, int pages)
 
 TEST(LinkSession, AJobStopsAfterTheExchangeInFlightWhenCancelledAndHoldsInputThroughout)
 {
-    SessionOnSign sign;
+    SessionOnSign sign({"--fault", "late:20"});
     sign.session.SetProgressSource(
         [](const std::string&) { return std::make_unique<links::CountedProgress>(3); });
     int heldRuns = 0;
