@@ -15,6 +15,9 @@
 #include "sim/sign.h"
 #include "sim/sim_log.h"
 #include "sim/tcp_listener.h"
+#ifdef SIGNSIM_PANEL_HTTP
+#include "sim/http/panel_front.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -80,9 +83,25 @@ int main(int argc, char** argv)
     settings.ptyBaud = config.baud;
     sim::Server server(sign, log, config.faults, config.faultCount, settings);
 
+#ifdef SIGNSIM_PANEL_HTTP
+    std::unique_ptr<sim::PanelFront> panel;
+    if (sim::PanelFront::Wanted(config) && !(panel = sim::PanelFront::Start(sign, config, error))) {
+        std::cerr << "signsim: " << error << '\n';
+        return 1;
+    }
+#else
+    if (config.http || !config.gifFile.empty()) {
+        std::cerr << "signsim: this signsim was built without its panel (--http, --render-gif)\n";
+        return 1;
+    }
+#endif
+
     std::string ready = "signsim ready";
     if (listener) ready += " tcp=" + listener->Host() + ":" + std::to_string(listener->Port());
     if (pty) ready += " pty=" + pty->SlavePath();
+#ifdef SIGNSIM_PANEL_HTTP
+    if (panel) ready += panel->ReadyWords();
+#endif
     std::cout << ready << std::endl;
 
     error = server.Run(listener ? &*listener : nullptr, pty ? &*pty : nullptr, stopFd.Get());
