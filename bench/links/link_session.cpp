@@ -34,9 +34,11 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The shortest time between two runs of the window's events, and how long the caller
-// waits for the worker in between: short enough for smooth painting.
+// How long the caller waits for the worker before it looks at the window's events.
 constexpr auto kPollWait = std::chrono::milliseconds(2);
+// The shortest time between two runs of the window's events: smooth painting and a
+// prompt Cancel, without repainting for every quick page.
+constexpr auto kPumpInterval = std::chrono::milliseconds(16);
 
 // Sets a flag for a scope.
 class Raised {
@@ -143,7 +145,7 @@ void LinkSession::PumpEvents()
     if (!pump_) return;
     // Often enough for smooth painting and a prompt Cancel, not once per quick page.
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastPump_ < kPollWait) return;
+    if (now - lastPump_ < kPumpInterval) return;
     lastPump_ = now;
     const Raised pumping(pumping_);
     pump_->RunPending();
