@@ -68,6 +68,10 @@ std::string Usage()
            "  --store DIR           keep each downloaded image file in DIR, with a PNG picture\n"
            "  --ogif-answer KIND    bend the answers to image pages: same, done, skip,\n"
            "                        silent:K\n"
+           "  --replay FILE         answer from a recording of signbench --record: each\n"
+           "                        request gets the reply recorded for its command and\n"
+           "                        data, after the recorded delay; others are acknowledged\n"
+           "                        and logged as UNKNOWN\n"
            "  --option NAME=VALUE   the same as --NAME VALUE for these settings\n"
            "\n"
            "Panel (what the sign shows):\n"
@@ -82,8 +86,8 @@ std::string Usage()
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
-           "Exit status: 0 after a stop request, 1 when a link or the log cannot be opened,\n"
-           "2 for a wrong command line.\n";
+           "Exit status: 0 after a stop request, 1 when a link, the log or the recording\n"
+           "cannot be opened, 2 for a wrong command line.\n";
 }
 
 CommandLine ParseCommandLine(std::span<const std::string> args)

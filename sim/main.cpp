@@ -11,6 +11,7 @@
 #include "sim/command_line.h"
 #include "sim/families.h"
 #include "sim/pty_link.h"
+#include "sim/replay_family.h"
 #include "sim/server.h"
 #include "sim/sign.h"
 #include "sim/sim_log.h"
@@ -78,7 +79,20 @@ int main(int argc, char** argv)
         }
     }
 
-    sim::Sign sign(sim::MakeFamilies(config.options), sim::PlainAcknowledgement(config.options));
+    // With --replay the recording alone answers.
+    std::vector<std::unique_ptr<sim::CommandFamily>> families;
+    if (const auto replay = config.options.find(sim::kReplayOption); replay != config.options.end()) {
+        auto family =
+            sim::ReplayFamily::Load(replay->second, sim::PlainAcknowledgement(config.options), log, error);
+        if (!family) {
+            std::cerr << "signsim: " << error << '\n';
+            return 1;
+        }
+        families.push_back(std::move(family));
+    } else {
+        families = sim::MakeFamilies(config.options);
+    }
+    sim::Sign sign(std::move(families), sim::PlainAcknowledgement(config.options));
     sim::Server::Settings settings;
     settings.ptyBaud = config.baud;
     sim::Server server(sign, log, config.faults, config.faultCount, settings);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace sim {
@@ -14,6 +15,8 @@ namespace {
 using Clock = Server::Clock;
 
 constexpr std::size_t kReadChunk = 4096;
+// How long the listener is left alone when a connection can be neither taken nor turned away.
+constexpr auto kListenPause = std::chrono::milliseconds(100);
 
 const char* AnomalyTag(ReaderEvent::Kind kind)
 {
@@ -47,6 +50,17 @@ void Earliest(std::optional<Clock::time_point>& wake, Clock::time_point at)
 {
     if (!wake || at < *wake) wake = at;
 }
+
+// A reply waits while the file it answers is being stored.
+template <typename Pending>
+bool Ready(const Pending& pending)
+{
+    return !pending.after.valid() ||
+           pending.after.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// How soon a reply that waits for the store is looked at again.
+constexpr auto kStoreCheck = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -84,11 +98,11 @@ void Server::Handle(std::vector<ReaderEvent> events, Source& source, bool canClo
         Clock::time_point at = source.out.empty() ? now : std::max(now, source.out.back().due);
         for (const ReplyPiece& piece : plan.pieces) {
             at += std::chrono::milliseconds(piece.delayMs);
-            source.out.push_back({at, piece.bytes, 0, false});
+            source.out.push_back({at, piece.bytes, 0, false, reply.after});
             source.unsent += piece.bytes.size();
         }
         if (plan.closeAfter && canClose) {
-            if (source.out.empty()) source.out.push_back({at, {}, 0, false});
+            if (source.out.empty()) source.out.push_back({at, {}, 0, false, {}});
             source.out.back().closeAfter = true;
         }
     }
@@ -105,7 +119,7 @@ Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool
                                      Clock::time_point now)
 {
     source.blocked = false;
-    while (!source.out.empty() && source.out.front().due <= now) {
+    while (!source.out.empty() && source.out.front().due <= now && Ready(source.out.front())) {
         Pending& head = source.out.front();
         while (head.written < head.bytes.size()) {
             const std::uint8_t* at = head.bytes.data() + head.written;
@@ -140,16 +154,27 @@ Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool
     return WriteResult::Ok;
 }
 
-void Server::Accept(TcpListener& listener)
+void Server::Accept(TcpListener& listener, Clock::time_point now)
 {
     while (true) {
-        const int fd = accept4(listener.Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;  // EAGAIN: every waiting connection is taken
+        TcpListener::Accepted next = listener.Accept();
+        if (next.status == TcpListener::AcceptStatus::Client) {
+            clients_.emplace_back();
+            clients_.back().fd = std::move(next.fd);
+            continue;
         }
-        clients_.emplace_back();
-        clients_.back().fd.Reset(fd);
+        if (next.status == TcpListener::AcceptStatus::None) return;
+        // Out of descriptors: said once, not for every connection turned away.
+        if (!descriptorsReported_)
+            std::fprintf(stderr,
+                         "signsim: out of file descriptors with %zu clients: new connections are closed "
+                         "until some end\n",
+                         clients_.size());
+        descriptorsReported_ = true;
+        if (next.status == TcpListener::AcceptStatus::Stalled) {
+            listenPausedUntil_ = now + kListenPause;
+            return;
+        }
     }
 }
 
@@ -262,7 +287,11 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
         fds.clear();
         polled.clear();
         fds.push_back({stopFd, POLLIN, 0});
-        if (listener) fds.push_back({listener->Fd(), POLLIN, 0});
+        if (listener) {
+            const bool paused = now < listenPausedUntil_;
+            fds.push_back({listener->Fd(), static_cast<short>(paused ? 0 : POLLIN), 0});
+            if (paused) Earliest(wake, listenPausedUntil_);
+        }
         const std::size_t ptyIndex = fds.size();
         if (pty && now >= ptyRetryAt_) {
             const short in = ptyIn_.bytes.empty() && pty_.unsent <= settings_.maxUnsent ? POLLIN : 0;
@@ -271,7 +300,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
                 const Pending& next = pty_.out.front();
                 const Clock::duration hold =
                     OnlyEndMarkerLeft(next) ? pty_.txLine.ByteTime() : Clock::duration{};
-                Earliest(wake, pty_.txLine.NextDone(next.due) + hold);
+                Earliest(wake, Ready(next) ? pty_.txLine.NextDone(next.due) + hold : now + kStoreCheck);
             }
         }
         const std::size_t firstClient = fds.size();
@@ -281,7 +310,8 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
             if (client.source.blocked)
                 events |= POLLOUT;
             else if (!client.source.out.empty())
-                Earliest(wake, client.source.out.front().due);
+                Earliest(wake, Ready(client.source.out.front()) ? client.source.out.front().due
+                                                                : now + kStoreCheck);
             fds.push_back({client.fd.Get(), events, 0});
             polled.push_back(&client);
         }
@@ -302,7 +332,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
         }
         if (fds[0].revents) return {};
         const Clock::time_point after = Clock::now();
-        if (listener && (fds[1].revents & POLLIN)) Accept(*listener);
+        if (listener && (fds[1].revents & POLLIN)) Accept(*listener, after);
         if (ptyIndex < firstClient) ServePty(*pty, fds[ptyIndex].revents, after);
         for (std::size_t i = 0; i < polled.size(); ++i)
             ServeClient(*polled[i], fds[firstClient + i].revents, after);

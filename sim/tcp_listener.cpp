@@ -1,6 +1,7 @@
 #include "sim/tcp_listener.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -8,6 +9,32 @@
 #include <cstring>
 
 namespace sim {
+namespace {
+
+platform::UniqueFd OpenSpare() { return platform::UniqueFd(open("/dev/null", O_RDONLY | O_CLOEXEC)); }
+
+}  // namespace
+
+TcpListener::TcpListener(platform::UniqueFd fd, std::string host, std::uint16_t port)
+    : fd_(std::move(fd)), spare_(OpenSpare()), host_(std::move(host)), port_(port)
+{
+}
+
+TcpListener::Accepted TcpListener::Accept()
+{
+    while (true) {
+        const int fd = accept4(fd_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) return {AcceptStatus::Client, platform::UniqueFd(fd)};
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return {AcceptStatus::None, {}};
+        if ((errno != EMFILE && errno != ENFILE) || !spare_.Valid()) return {AcceptStatus::Stalled, {}};
+        spare_.Reset();
+        const bool turnedAway =
+            platform::UniqueFd(accept4(fd_.Get(), nullptr, nullptr, SOCK_CLOEXEC)).Valid();
+        spare_ = OpenSpare();  // into the place the connection just left
+        return {turnedAway ? AcceptStatus::Refused : AcceptStatus::Stalled, {}};
+    }
+}
 
 std::optional<TcpListener> TcpListener::Listen(const std::string& host, std::uint16_t port,
                                                std::string& error)

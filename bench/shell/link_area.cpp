@@ -11,6 +11,7 @@
 #include "bench/links/ping_report.h"
 #include "bench/links/port_probe.h"
 #include "bench/shell/link_settings.h"
+#include "bench/shell/tcp_address_keeper.h"
 #include "bench/shell/tcp_target.h"
 #include "platform/profile.h"
 #include "platform/serial_port_map.h"
@@ -43,6 +44,7 @@ LinkArea::LinkArea(QWidget& panel, links::LinkSession& session, std::string sett
     connect(ui_->BtnIcmpPing, &QPushButton::clicked, this, &LinkArea::BtnIcmpPingClick);
     connect(ui_->Button5, &QPushButton::clicked, this, &LinkArea::Button5Click);
     connect(ui_->BtnSend1, &QPushButton::clicked, this, [this] { hooks_.send(); });
+    new TcpAddressKeeper(*ui_->EditTcpip, hooks_.host, this);
     // The session keeps the link settings: they are handed over when a control changes.
     connect(ui_->radioGroupCommuButtons, &QButtonGroup::idToggled, this, [this] { RefreshLink(); });
     connect(ui_->CBComPort1, &QComboBox::currentIndexChanged, this, [this] { RefreshLink(); });

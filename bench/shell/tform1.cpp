@@ -21,6 +21,7 @@
 #include "bench/shell/dialogs.h"
 #include "bench/shell/link_area.h"
 #include "bench/shell/monitor_keeper.h"
+#include "bench/shell/monitor_splitter.h"
 #include "platform/profile.h"
 #include "protocol/frame_layout.h"
 #include "ui_monitor_panel.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
       ui_(std::make_unique<Ui::TForm1>()),
       monitor_(std::make_unique<Ui::MonitorPanel>())
 {
+    session_.SetExchangeObserver([this](const links::ExchangeRecord& record) { exchanges_.Notify(record); });
     setWindowTitle(QStringLiteral("K77T05 Sign Protocol Bench " SIGNBENCH_VERSION));
     QFont font("Arial");
     font.setPixelSize(12);
@@ -56,6 +58,7 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
         {*this, *this, [this](const std::string& text) { ShowError(text); }, [this] { BtnSend1Click(); }},
         this);
     monitor_->setupUi(ui_->PanelMonitor);
+    new MonitorSplitter(*ui_->formLayout, *ui_->PageControl1, *ui_->PanelBottom, Settings().Path(), this);
     connect(ui_->Label27, &ClickLabel::clicked, this, &TForm1::Label27Click);
     connect(ui_->Label31, &ClickLabel::clicked, this, &TForm1::Label31Click);
     session_.SetProgressSource([this](const std::string& title) { return dialogs_->Progress(title); });
@@ -105,8 +108,8 @@ void TForm1::SetUpMonitor()
     courier.setStyleHint(QFont::Monospace);
     courier.setPixelSize(12);
     monitor_->MemoOut->setFont(courier);
-    monitorKeeper_ = new MonitorKeeper(*monitor_->MemoOut, *monitor_->CheckBoxTime, *monitor_->BtnSaveMonitor,
-                                       {*this, [this](const std::string& text) { ShowError(text); }}, this);
+    monitorKeeper_ = new MonitorKeeper(
+        *monitor_, {*this, exchanges_, [this](const std::string& text) { ShowError(text); }}, this);
     connect(monitor_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(monitor_->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
     connect(monitor_->Hide, &QPushButton::clicked, this, &TForm1::HideClick);

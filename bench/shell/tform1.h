@@ -13,6 +13,7 @@
 #include "bench/links/reply_buffer.h"
 #include "bench/links/send_path.h"
 #include "bench/shell/dialogs.h"
+#include "bench/shell/exchange_listeners.h"
 #include "bench/shell/link_area.h"
 #include "bench/shell/window_pump.h"
 
@@ -38,6 +39,8 @@ public:
 
     // Boxes and file dialogs are answered from the session while it is set.
     void SetBatchSession(BatchSession* session);
+    // Told of every exchange the link session ends.
+    ExchangeListeners& Exchanges() { return exchanges_; }
     // The standard error box for an error that escaped a handler.
     void ShowError(const std::string& text) { dialogs_->Show(Dialogs::Box::Error, text); }
 
@@ -116,6 +119,7 @@ private:
     links::LinkSession session_;
     // Boxes, file dialogs and progress: Qt's, or a batch script's answers.
     std::unique_ptr<Dialogs> dialogs_;
+    ExchangeListeners exchanges_;
     bool shown_ = false;
     std::vector<QString> savedCaptions_;  // SavedCaptions: English, one per switched entry
 
