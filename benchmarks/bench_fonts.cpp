@@ -5,6 +5,7 @@
 // font files.
 
 #include <getopt.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
+#include "cpu_load.h"
 #include "platform/self_path.h"
 #include "protocol/wire_frame.h"
 #include "serial_host.h"
@@ -115,8 +118,24 @@ testsupport::SimProcess::Options PtySim(const std::string& ptyLink, int baud)
     return options;
 }
 
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The paced rates: the one asked for, and the fastest rate the bench offers.
+std::vector<int> PacedRates(int baud)
+{
+    constexpr int kFastest = 921600;
+    if (baud == kFastest) return {baud};
+    return {baud, kFastest};
+}
+
 struct WriteFigures {
     double seconds = 0;
+    double cpuSeconds = 0;  // this process's own share
     long long pages = 0;
     long long failed = 0;
     bool written = false;
@@ -132,10 +151,12 @@ WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& s
     WriteFile(temp / "_00100000.bin", file);
     FontHost host(sim.PtyPath(), baud, scratch);
     const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = ProcessCpuSeconds();
     const auto outcome = fonts::FontWriter(host, kSignId)
                              .WriteTempFontsToSign(temp.string(), std::set<std::string>{"_00100000.bin"});
     WriteFigures f;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.cpuSeconds = ProcessCpuSeconds() - cpu0;
     f.pages = fonts::PageCount(file.size());
     f.failed = host.pagesFailed;
     f.written = outcome == fonts::FontWriter::Outcome::Written;
@@ -183,7 +204,7 @@ constexpr const char* kUsage =
     "through the window (signbench --batch); compares the time with the line's own\n"
     "time for the same bytes, and times the scan of a folder of font files.\n"
     "  --size BYTES     size of the font (default 1048576)\n"
-    "  --baud N         speed of the paced pty (default 115200)\n"
+    "  --baud N         speed of the paced pty (default 115200; 921600 is timed too)\n"
     "  --files N        font files in the scanned folder (default 1000)\n"
     "  --window-paced   also time the window's write on the paced pty\n"
     "  -h, --help       show this help and exit\n";
@@ -248,13 +269,30 @@ int main(int argc, char** argv)
                     unpaced.seconds * 1e3 / static_cast<double>(unpaced.pages),
                     unpaced.written ? "" : " (FAILED)");
 
-        const WriteFigures paced = WriteThroughWriter(simPath, scratch.Path(), "paced", font, baud, true);
-        const double lineSeconds = static_cast<double>(LineBytes(font)) * 10.0 / baud;
+        bool written = unpaced.written;
+        double lineSeconds = 0;
+        for (const int rate : PacedRates(baud)) {
+            for (const bool loaded : {false, true}) {
+                std::optional<benchsupport::CpuLoad> load;
+                if (loaded) load.emplace();
+                const WriteFigures paced =
+                    WriteThroughWriter(simPath, scratch.Path(), "paced", font, rate, true);
+                load.reset();
+                const double line = static_cast<double>(LineBytes(font)) * 10.0 / rate;
+                if (rate == baud) lineSeconds = line;
+                std::printf(
+                    "font writer, same font, pty paced at %d baud, %s: %.2f s; line time %.2f s; ratio %.3f; "
+                    "our CPU %.3f ms a page%s\n",
+                    rate, loaded ? "cores busy" : "quiet", paced.seconds, line, paced.seconds / line,
+                    paced.cpuSeconds * 1e3 / static_cast<double>(paced.pages),
+                    paced.written ? "" : " (FAILED)");
+                written = written && paced.written;
+            }
+        }
         std::printf(
-            "font writer, same font, pty paced at %d baud: %.2f s; line time %.2f s; ratio %.3f "
-            "(goal at most 1.05)%s\n",
-            baud, paced.seconds, lineSeconds, paced.seconds / lineSeconds, paced.written ? "" : " (FAILED)");
-
+            "(goals on a quiet machine: ratio at most 1.02 at 115200 and 1.05 at 921600, our CPU at most 0.2 "
+            "ms\n"
+            " a page; \"cores busy\": a spinning process per core beside it)\n");
         bool windowOk = access((binFolder + "/signbench").c_str(), X_OK) == 0;
         if (windowOk) {
             const double window =
@@ -283,7 +321,7 @@ int main(int argc, char** argv)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - scan0).count();
         std::printf("scan of a folder of %zu font files: %.1f ms (%.1f us per file)\n", rows.size(),
                     scanSeconds * 1e3, scanSeconds * 1e6 / static_cast<double>(rows.size()));
-        return unpaced.written && paced.written && windowOk && static_cast<int>(rows.size()) == files ? 0 : 1;
+        return written && windowOk && static_cast<int>(rows.size()) == files ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "bench-fonts: " << e.what() << '\n';
         return 1;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "bench/images/ogif_frames.h"
 #include "bench/images/seven_colour_preview.h"
 #include "bench/images/xbmp_file.h"
+#include "cpu_load.h"
 #include "platform/self_path.h"
 #include "protocol/frame_text.h"
 #include "protocol/wire_frame.h"
@@ -153,6 +155,14 @@ Download Run(const std::string& simPath, const std::string& folder, const std::s
     return d;
 }
 
+// The paced rates: the one asked for, and the fastest rate the bench offers.
+std::vector<int> PacedRates(int baud)
+{
+    constexpr int kFastest = 921600;
+    if (baud == kFastest) return {baud};
+    return {baud, kFastest};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +180,7 @@ int main(int argc, char** argv)
                          "Times the OBMP and XBMP converters in pixels per second, and a download to\n"
                          "a virtual sign (signsim beside this program) on a paced pty against the time\n"
                          "its bytes need on the line, and on an unpaced pty.\n"
-                         "  --baud N     speed of the paced pty (default 115200)\n"
+                         "  --baud N     speed of the paced pty (default 115200; 921600 is timed too)\n"
                          "  --bytes N    size of the downloaded file (default 102400)\n"
                          "  -h, --help   show this help and exit\n";
             return 0;
@@ -223,20 +233,36 @@ int main(int argc, char** argv)
         const testsupport::TempDir dir("bench-images");
         const std::string file = WriteFile(dir.File("download.ogif"), size);
 
-        const Download paced = Run(simPath, dir.Path(), file, {"--baud", std::to_string(baud)}, baud);
-        const double lineSeconds = static_cast<double>(paced.lineBytes) * 10.0 / baud;
-        std::printf("\ndownload of %zu bytes, %d pages, to signsim --pty --baud %d:\n", size, paced.pages,
-                    baud);
-        std::printf("  took %.3f s; the line needs %.3f s for its %zu bytes both ways; ratio %.3f%s\n",
-                    paced.seconds, lineSeconds, paced.lineBytes, paced.seconds / lineSeconds,
-                    paced.complete ? "" : " (INCOMPLETE)");
+        bool complete = true;
+        std::printf(
+            "\ndownload of %zu bytes to signsim --pty --baud N, against the time its bytes need\n"
+            "on the line both ways:\n",
+            size);
+        std::printf("  %-8s %-6s %6s %9s %9s %7s %14s\n", "baud", "load", "pages", "took s", "line s",
+                    "ratio", "our CPU/page");
+        for (const int rate : PacedRates(baud)) {
+            for (const bool loaded : {false, true}) {
+                std::optional<benchsupport::CpuLoad> load;
+                if (loaded) load.emplace();
+                const Download paced = Run(simPath, dir.Path(), file, {"--baud", std::to_string(rate)}, rate);
+                load.reset();
+                const double lineSeconds = static_cast<double>(paced.lineBytes) * 10.0 / rate;
+                std::printf("  %-8d %-6s %6d %9.3f %9.3f %7.3f %11.3f ms%s\n", rate,
+                            loaded ? "busy" : "quiet", paced.pages, paced.seconds, lineSeconds,
+                            paced.seconds / lineSeconds, paced.cpuSeconds * 1e3 / paced.pages,
+                            paced.complete ? "" : " (INCOMPLETE)");
+                complete = complete && paced.complete;
+            }
+        }
+        std::printf(
+            "  (goals on a quiet machine: ratio at most 1.02 at 115200 and 1.05 at 921600,\n"
+            "   our CPU at most 0.2 ms a page; \"busy\": a spinning process per core beside it)\n");
 
         const Download unpaced = Run(simPath, dir.Path(), file, {}, baud);
-        std::printf("  the bench's own CPU: %.3f ms a page\n", paced.cpuSeconds * 1e3 / paced.pages);
         std::printf("unpaced pty: %.3f s for %d pages, %.3f ms a page (the bench's own CPU %.3f ms)%s\n",
                     unpaced.seconds, unpaced.pages, unpaced.seconds * 1e3 / unpaced.pages,
                     unpaced.cpuSeconds * 1e3 / unpaced.pages, unpaced.complete ? "" : " (INCOMPLETE)");
-        return paced.complete && unpaced.complete ? 0 : 1;
+        return complete && unpaced.complete ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "bench-images: " << e.what() << '\n';
         return 1;

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "bench/links/collecting_monitor.h"
+#include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
 #include "platform/self_path.h"
@@ -53,16 +55,21 @@ struct Figures {
     double cpuSeconds = 0;
 };
 
-Figures Run(const links::SendRequest& request, int count)
+// count exchanges straight through the send path, or through a link session as the
+// window runs them.
+Figures Run(const links::SendRequest& request, int count, bool throughSession = false)
 {
     links::ReplyBuffer reply;
     links::CollectingMonitor monitor;
+    links::LinkSession session(monitor);
     Figures f;
     f.exchanges = count;
     const double cpu0 = ProcessCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        if (links::SendFrameText(request, reply, monitor) != 15) ++f.failures;
+        const int result =
+            throughSession ? session.SendFrameText(request) : links::SendFrameText(request, reply, monitor);
+        if (result != 15) ++f.failures;
         monitor.Clear();
     }
     f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -155,7 +162,9 @@ int main(int argc, char** argv)
         links::SendRequest tcpNoPause = NoneRequest(sim, links::Link::Tcpip);
         tcpNoPause.tcp.pauseAfterCloseMs = 0;
         const Figures serial = Run(NoneRequest(sim, links::Link::Rs232), count);
+        const Figures serialSession = Run(NoneRequest(sim, links::Link::Rs232), count, true);
         const Figures tcp = Run(tcpNoPause, count);
+        const Figures tcpSession = Run(tcpNoPause, count, true);
         const Figures tcpPaused = Run(NoneRequest(sim, links::Link::Tcpip), pauseCount);
 
         std::printf("NONE exchanges with signsim (pty %s, tcp %s:%u)\n", sim.PtyPath().c_str(),
@@ -163,7 +172,9 @@ int main(int argc, char** argv)
         std::printf("%-24s %6s %10s %14s %16s %9s\n", "link", "count", "per second", "wall ms each",
                     "our CPU us each", "failures");
         Print("RS232 (pty)", serial);
+        Print("RS232, link session", serialSession);
         Print("TCP/IP, no pause", tcp);
+        Print("TCP/IP, link session", tcpSession);
         Print("TCP/IP, 100 ms pause", tcpPaused);
         const double pauseMs =
             tcpPaused.wallSeconds * 1e3 / tcpPaused.exchanges - tcp.wallSeconds * 1e3 / tcp.exchanges;
@@ -171,7 +182,22 @@ int main(int argc, char** argv)
                     pauseMs);
         std::printf("TCP/IP exchange without its pause: %.3f ms; our CPU share: %.1f us\n",
                     tcp.wallSeconds * 1e3 / tcp.exchanges, tcp.cpuSeconds * 1e6 / tcp.exchanges);
-        return serial.failures + tcp.failures + tcpPaused.failures == 0 ? 0 : 1;
+        const auto overhead = [](const Figures& direct, const Figures& session) {
+            return std::pair(
+                (session.wallSeconds / session.exchanges - direct.wallSeconds / direct.exchanges) * 1e6,
+                (session.cpuSeconds / session.exchanges - direct.cpuSeconds / direct.exchanges) * 1e6);
+        };
+        const auto [serialWall, serialCpu] = overhead(serial, serialSession);
+        const auto [tcpWall, tcpCpu] = overhead(tcp, tcpSession);
+        std::printf(
+            "the link session's own share per exchange: RS232 %.1f us wall, %.1f us CPU; "
+            "TCP/IP %.1f us wall, %.1f us CPU\n",
+            serialWall, serialCpu, tcpWall, tcpCpu);
+        return serial.failures + serialSession.failures + tcp.failures + tcpSession.failures +
+                           tcpPaused.failures ==
+                       0
+                   ? 0
+                   : 1;
     } catch (const std::exception& e) {
         std::cerr << "bench-links: " << e.what() << '\n';
         return 1;

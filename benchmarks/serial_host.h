@@ -9,14 +9,15 @@
 
 #include "bench/kit/bench_host.h"
 #include "bench/kit/transfer_progress.h"
+#include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
 
 namespace benchsupport {
 
-// The window as a transfer loop sees it: frames go over the serial link to the
-// virtual sign's pty, boxes are collected, every question is answered with OK, and
-// no dialog shows. What the monitor keeps is up to the benchmark (AppendLine).
+// The window as a transfer loop sees it: frames go through a link session, as the
+// window sends them, over the serial link to the virtual sign's pty, boxes are collected, every question is
+// answered with OK, and no dialog shows. What the monitor keeps is up to the benchmark (AppendLine).
 class SerialHost : public kit::BenchHost, public links::Monitor {
 public:
     SerialHost(const std::string& device, int baudRate, int timeoutMs, std::string home)
@@ -39,12 +40,12 @@ public:
     int SendFrameText() override
     {
         request_.frameText = hexData_;
-        return links::SendFrameText(request_, reply_, *this);
+        return session_.SendFrameText(request_);
     }
-    const links::ReplyBuffer& Reply() const override { return reply_; }
+    const links::ReplyBuffer& Reply() const override { return session_.Reply(); }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
     {
-        return links::ExchangeBytes(request_, wire, log, reply_, *this);
+        return session_.ExchangeBytes(request_, wire, log);
     }
     void MonitorLog(const std::string& tag, const std::string& text, bool separator) override
     {
@@ -72,7 +73,6 @@ public:
         return {};
     }
     bool OpenWithDesktop(const std::string&) override { return false; }
-    void ProcessEvents() override {}
     std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string&) override
     {
         return std::make_unique<kit::CountedTransfer>();
@@ -82,7 +82,14 @@ private:
     std::string home_;
     std::string hexData_;
     links::SendRequest request_;
-    links::ReplyBuffer reply_;
+    // The window's session runs each exchange on its worker while it pumps events;
+    // here there are none to run, but the exchanges take the same path.
+    class NoEvents : public links::EventPump {
+        void Hold() override {}
+        void Release() override {}
+        void RunPending() override {}
+    } noEvents_;
+    links::LinkSession session_{*this, &noEvents_};
 };
 
 }  // namespace benchsupport

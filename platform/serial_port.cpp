@@ -96,23 +96,53 @@ bool SerialPort::Write(std::span<const std::uint8_t> bytes)
     return true;
 }
 
+void SerialPort::Queue(std::span<const std::uint8_t> bytes)
+{
+    queued_.insert(queued_.end(), bytes.begin(), bytes.end());
+}
+
+bool SerialPort::SendQueued()
+{
+    if (queued_.empty()) return true;
+    const bool written = Write(queued_);
+    queued_.clear();
+    sentAt_ = std::chrono::steady_clock::now();
+    return written;
+}
+
 std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
 {
     if (!fd_.Valid()) return std::nullopt;
+    // A failed write shows up as a missing reply, as it would on the line.
+    SendQueued();
+    if (next_ < received_.size()) return received_[next_++];
+    constexpr std::size_t kReadChunk = 256;
+    received_.resize(kReadChunk);
+    next_ = 0;
     Deadline deadline(timeoutMs);
     for (;;) {
-        std::uint8_t byte = 0;
-        ssize_t n = ::read(fd_.Get(), &byte, 1);
-        if (n == 1) return byte;
-        if (n == 0) return std::nullopt;  // non-blocking, so 0 is a hang-up, not "nothing yet"
+        ssize_t n = ::read(fd_.Get(), received_.data(), received_.size());
+        if (n > 0) {
+            received_.resize(static_cast<std::size_t>(n));
+            return received_[next_++];
+        }
+        if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // Non-blocking, so 0 is a hang-up, not "nothing yet".
+            received_.clear();
+            return std::nullopt;
+        }
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return std::nullopt;
-        if (PollFor(fd_.Get(), POLLIN, deadline) != PollResult::Ready) return std::nullopt;
+        if (PollFor(fd_.Get(), POLLIN, deadline) != PollResult::Ready) {
+            received_.clear();
+            return std::nullopt;
+        }
     }
 }
 
 void SerialPort::Flush()
 {
+    received_.clear();
+    next_ = 0;
     if (fd_.Valid()) ::tcflush(fd_.Get(), TCIOFLUSH);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/unique_fd.h"
 
@@ -16,9 +18,17 @@ public:
     // Opens and configures the device; nullopt when it cannot be opened.
     static std::optional<SerialPort> Open(const std::string& device, int baudRate);
 
-    // Writes all bytes; false on an error.
+    // Writes all bytes now; false on an error.
     bool Write(std::span<const std::uint8_t> bytes);
-    // One byte, or nullopt when none came within timeoutMs.
+    // Gathers bytes for the port: they go out in one write when the next read starts
+    // (or at SendQueued), in the order queued, within Write's limit for all of them.
+    void Queue(std::span<const std::uint8_t> bytes);
+    // Writes what was queued; false on an error (the queue is dropped either way).
+    bool SendQueued();
+    // When the last queued byte was handed to the port.
+    std::chrono::steady_clock::time_point SentAt() const { return sentAt_; }
+    // One byte, or nullopt when none came within timeoutMs. Whatever the port holds
+    // is taken in one read and handed over a byte at a time.
     std::optional<std::uint8_t> ReadByte(int timeoutMs);
     // Discards pending input and output.
     void Flush();
@@ -27,6 +37,10 @@ private:
     explicit SerialPort(int fd) : fd_(fd) {}
     UniqueFd fd_;
     int rate_ = 9600;  // bits per second, to size the write limit
+    std::vector<std::uint8_t> queued_;
+    std::vector<std::uint8_t> received_;  // read from the port, not yet handed over
+    std::size_t next_ = 0;                // the next byte of received_ to hand over
+    std::chrono::steady_clock::time_point sentAt_{};
 };
 
 // Bits per second for a speed code of the serial-port library (10 = 4800 ...

@@ -1,6 +1,7 @@
 #include "bench/content/switch_file_id_page.h"
 
 #include <QSignalBlocker>
+#include <string>
 
 #include "bench/content/directory_frames.h"
 #include "bench/content/page_controls.h"
@@ -10,6 +11,7 @@
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/list_items.h"
+#include "bench/kit/transfer_progress.h"
 #include "ui_switch_file_id_page.h"
 
 using namespace content;
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kAliasLayout = 0;
 constexpr int kMaxListed = 1024;
+// The title of the listing job.
+constexpr const char* kListingTitle = "Get Program Aliases";
 constexpr int kLastFileId = 1023;
 const char* const kGridHeaders[] = {"No.", "Program Name", "File ID.", "Propety"};
 const int kGridWidths[] = {20, 200, 80, 60};
@@ -118,8 +122,12 @@ void SwitchFileIdPage::BtnGetAliasClick()
     QTableWidget& grid = *ui_->StringGrid1;
     std::uint16_t startId = 0;
     // Asks for the next program until the sign has none left or does not answer; a
-    // sign that keeps answering ends the listing after one row per file id.
+    // sign that keeps answering ends the listing after one row per file id. A job of
+    // one exchange a row, with progress and Cancel after the row in flight.
+    const auto progress = host_.BeginTransfer(kListingTitle);
+    if (!progress) return;
     for (int listed = 0; listed < kMaxListed; ++listed) {
+        progress->Show("program " + std::to_string(listed + 1), 0, 0);
         const int result = ShowAndExchange(
             host_, BuildAliasFrame(*signId, ListingRequest(useNextId, listed, startId)), kAliasLayout);
         const AliasReply reply = DecodeAliasReply(host_.Reply().bytes, result);
@@ -133,6 +141,10 @@ void SwitchFileIdPage::BtnGetAliasClick()
         grid.setItem(row, 3, new QTableWidgetItem(reply.hidden ? "Hide" : ""));
         if (reply.fileId == 0xFFFF) break;  // no id beyond it to ask from
         startId = static_cast<std::uint16_t>(reply.fileId + 1);
+        if (listed + 1 < kMaxListed && progress->PageAnswered()) {
+            host_.MonitorLog("STOP", kit::CancelledText(listed + 1, kMaxListed), true);
+            return;
+        }
     }
 }
 

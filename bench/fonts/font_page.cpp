@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "bench/content/page_controls.h"
 #include "bench/content/program_scripts.h"
@@ -33,6 +35,8 @@ constexpr int kMinPathChars = 4;
 constexpr int kMinFolderChars = 10;
 // An address cell of this many characters or fewer addresses nothing.
 constexpr int kMinAddressCell = 2;
+// The title of the job that reads the name of every listed font.
+constexpr const char* kReadNamesTitle = "Read Font Names";
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -421,19 +425,29 @@ void FontPage::suiButton25Click() { BtnReadFontListClick(); }
 void FontPage::sbtnMredClick()
 {
     QTableWidget& grid = *ui_->StringGridFont;
-    for (int row = 1; row < grid.rowCount(); ++row) {
-        const std::string address = Cell(grid, row, 2);
-        if (static_cast<int>(address.size()) <= kMinAddressCell) continue;
+    std::vector<int> rows;  // the rows with an address to read
+    for (int row = 1; row < grid.rowCount(); ++row)
+        if (static_cast<int>(Cell(grid, row, 2).size()) > kMinAddressCell) rows.push_back(row);
+    // A job of one exchange a row, with progress and Cancel after the row in flight.
+    std::unique_ptr<kit::TransferProgress> progress;
+    const auto total = static_cast<long long>(rows.size());
+    for (long long k = 0; k < total; ++k) {
+        const int row = rows[static_cast<std::size_t>(k)];
         const auto signId = SignId();
         if (!signId) return;
+        if (!progress && !(progress = host_.BeginTransfer(kReadNamesTitle))) return;
+        progress->Show("row " + std::to_string(k + 1) + " of " + std::to_string(total), 0, 0);
         const int result =
-            Exchange(fonts::BuildFontHeaderReadFrame(*signId, protocol::HexTextToInt(address)));
+            Exchange(fonts::BuildFontHeaderReadFrame(*signId, protocol::HexTextToInt(Cell(grid, row, 2))));
         const auto header = fonts::DecodeFontHeaderRead(host_.Reply().bytes, result);
-        if (!header) continue;
-        SetCell(grid, row, 3, fonts::TextOfNameBytes(header->name));
-        SetCell(grid, row, 4, std::to_string(header->flash));
-        // Each row shows as soon as it is read.
-        host_.ProcessEvents();
+        if (header) {
+            SetCell(grid, row, 3, fonts::TextOfNameBytes(header->name));
+            SetCell(grid, row, 4, std::to_string(header->flash));
+        }
+        if (k + 1 < total && progress->PageAnswered()) {
+            host_.MonitorLog("STOP", kit::CancelledText(k + 1, total), true);
+            return;
+        }
     }
 }
 
@@ -450,7 +464,6 @@ void FontPage::BtnEraseFontClick()
     const int result = Exchange(fonts::BuildFontDeleteFrame(*signId, protocol::HexTextToInt(address)));
     if (!fonts::Accepted(host_.Reply().bytes, result)) return;
     SetCell(grid, row, 3, "Deleted");
-    host_.ProcessEvents();
 }
 
 void FontPage::suiButton21Click()

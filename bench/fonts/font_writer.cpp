@@ -48,6 +48,7 @@ FontWriter::Outcome FontWriter::WriteTempFontsToSign(const std::string& tempFold
         ++run.files;
     }
     run.progress = host_.BeginTransfer("Send Font to LED");
+    if (!run.progress) return Outcome::Failed;
 
     int written = 0;
     for (const std::string& name : names) {
@@ -60,7 +61,6 @@ FontWriter::Outcome FontWriter::WriteTempFontsToSign(const std::string& tempFold
         std::error_code error;
         const auto size = fs::file_size(folder / name, error);
         host_.MonitorLog(tag, std::to_string(error ? 0 : size) + " Bytes is writing... :" + tag, false);
-        host_.ProcessEvents();
         const Outcome outcome = WriteFileToSignMemory(DownloadAddress(name), (folder / name).string(), run);
         if (outcome == Outcome::Failed) host_.MonitorLog(tag, "Error!", false);
         if (outcome != Outcome::Written) {

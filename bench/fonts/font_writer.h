@@ -4,9 +4,10 @@
 #include <set>
 #include <string>
 
+#include "bench/kit/transfer_progress.h"
+
 namespace kit {
 class BenchHost;
-class TransferProgress;
 }  // namespace kit
 
 namespace fonts {

@@ -55,9 +55,9 @@ DownloadResult DownloadImageFile(kit::BenchHost& host, const DownloadOptions& op
     // k counts the pages sent, the header page as page 1; the total is T + 1.
     result.pagesTotal = dataPages + 1;
     const auto progress = host.BeginTransfer(kDownloadTitle);
+    if (!progress) return result;
     std::uint64_t bytesSent = 0;
     for (std::int64_t p = -1; p < static_cast<std::int64_t>(dataPages); ++p) {
-        host.ProcessEvents();
         progress->Show(PageText(result.pagesSent + 1, result.pagesTotal), static_cast<long long>(bytesSent),
                        static_cast<long long>(size));
         std::size_t n = 0;

@@ -66,10 +66,10 @@ public:
     // nothing could open it (the page says so).
     virtual bool OpenWithDesktop(const std::string& path) = 0;
 
-    // Lets the window handle pending input and painting (between pages of a
-    // transfer, or to show a line at once).
-    virtual void ProcessEvents() = 0;
-    // The progress of a long transfer; it closes when the object goes away.
+    // Starts a long transfer (a job of the link session): its progress shows what
+    // goes out and takes Cancel, and the window paints between pages while input to
+    // it waits. It closes when the object goes away. nullptr when the link is busy
+    // (the monitor says so): the page then does nothing.
     virtual std::unique_ptr<TransferProgress> BeginTransfer(const std::string& title) = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "bench/links/link_session.h"
 
 #include <chrono>
-#include <future>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/frame_text.h"
@@ -34,58 +34,146 @@ private:
     std::vector<std::string> lines_;
 };
 
-// How long one poll waits for the exchange: short enough for smooth painting.
+// How long the caller waits for the worker before it looks at the window's events.
 constexpr auto kPollWait = std::chrono::milliseconds(2);
+// The shortest time between two runs of the window's events: smooth painting and a
+// prompt Cancel, without repainting for every quick page.
+constexpr auto kPumpInterval = std::chrono::milliseconds(16);
+
+// Sets a flag for a scope.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
-LinkSession::LinkSession(Monitor& monitor, Waiter waiter) : monitor_(monitor), waiter_(std::move(waiter)) {}
+// A running job: the session is busy for anything else until it goes away.
+class LinkSession::Job : public JobProgress {
+public:
+    Job(LinkSession& session, std::unique_ptr<JobProgress> shown)
+        : session_(session), shown_(std::move(shown))
+    {
+        session_.job_ = true;
+        if (session_.pump_) session_.pump_->Hold();
+        session_.PumpEvents();
+    }
+    ~Job() override
+    {
+        session_.job_ = false;
+        session_.jobTitle_.clear();
+        if (session_.pump_) session_.pump_->Release();
+    }
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    void Show(const std::string& text, long long bytesSent, long long bytesTotal) override
+    {
+        // A dialog may run events itself while it shows: those are the session's too.
+        {
+            const Raised showing(session_.pumping_);
+            shown_->Show(text, bytesSent, bytesTotal);
+        }
+        session_.PumpEvents();
+    }
+    bool PageAnswered() override
+    {
+        session_.PumpEvents();
+        return shown_->PageAnswered();
+    }
+
+private:
+    LinkSession& session_;
+    std::unique_ptr<JobProgress> shown_;
+};
+
+LinkSession::LinkSession(Monitor& monitor, EventPump* pump) : monitor_(monitor), pump_(pump) {}
+
+LinkSession::~LinkSession() = default;
+
+int LinkSession::SendFrameText(const std::string& frameText)
+{
+    SendRequest request = link_;
+    request.frameText = frameText;
+    return SendFrameText(request);
+}
+
+int LinkSession::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
+{
+    // The worker gets a copy: the link may be set again while it runs.
+    const SendRequest request = link_;
+    return ExchangeBytes(request, wire, log);
+}
 
 int LinkSession::SendFrameText(const SendRequest& request)
 {
     return Run(protocol::FrameTextToBytes(request.frameText),
-               [&request](ReplyBuffer& reply, Monitor& monitor) {
-                   return links::SendFrameText(request, reply, monitor);
+               [&request](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
+                   return links::SendFrameText(request, reply, monitor, &timing);
                });
 }
 
 int LinkSession::ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log)
 {
-    return Run({wire.begin(), wire.end()}, [&request, wire, log](ReplyBuffer& reply, Monitor& monitor) {
-        return links::ExchangeBytes(request, wire, log, reply, monitor);
-    });
+    return Run({wire.begin(), wire.end()},
+               [&request, wire, log](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
+                   return links::ExchangeBytes(request, wire, log, reply, monitor, &timing);
+               });
 }
 
-int LinkSession::Run(std::vector<std::uint8_t> sent,
-                     const std::function<int(ReplyBuffer&, Monitor&)>& exchange)
+std::unique_ptr<JobProgress> LinkSession::BeginJob(const std::string& title)
 {
-    if (busy_) {
-        ExchangeRecord refused;
-        refused.sent = std::move(sent);
-        refused.refused = true;
-        Record(std::move(refused));
+    if (Busy()) {
+        const std::string running = job_ ? jobTitle_ : std::string("an exchange");
+        MonitorLog(monitor_, "BUSY", "Not started: " + title + "; " + running + " is still running", false);
+        return nullptr;
+    }
+    std::unique_ptr<JobProgress> shown =
+        progressSource_ ? progressSource_(title) : std::make_unique<CountedProgress>();
+    jobTitle_ = title;
+    return std::make_unique<Job>(*this, std::move(shown));
+}
+
+void LinkSession::PumpEvents()
+{
+    if (!pump_) return;
+    // Often enough for smooth painting and a prompt Cancel, not once per quick page.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ < kPumpInterval) return;
+    lastPump_ = now;
+    const Raised pumping(pumping_);
+    pump_->RunPending();
+}
+
+void LinkSession::Refuse(std::vector<std::uint8_t> sent)
+{
+    // Only the events the session runs meanwhile can ask for a second exchange.
+    const std::string running = busy_ ? std::string("an exchange") : jobTitle_;
+    MonitorLog(monitor_, "BUSY", "Not sent: " + running + " is still running", false);
+    ExchangeRecord refused;
+    refused.sent = std::move(sent);
+    refused.refused = true;
+    Record(std::move(refused));
+}
+
+int LinkSession::Run(std::vector<std::uint8_t> sent, const Exchange& exchange)
+{
+    if (busy_ || pumping_) {
+        Refuse(std::move(sent));
         return 0;
     }
-    busy_ = true;
-    struct Idle {
-        bool& busy;
-        ~Idle() { busy = false; }
-    } idle{busy_};
-    RelayMonitor relay;
-    // The worker owns the reply buffer until it ends; the caller reads it after.
-    std::future<int> result =
-        std::async(std::launch::async, [&exchange, &relay, this] { return exchange(reply_, relay); });
-    const auto poll = [&] {
-        const bool done = result.wait_for(kPollWait) == std::future_status::ready;
-        relay.ForwardTo(monitor_);
-        return done;
-    };
-    if (waiter_) {
-        waiter_(poll);
+    ExchangeTiming timing;
+    int count = 0;
+    {
+        const Raised busy(busy_);
+        count = pump_ ? RunOnWorker(exchange, timing) : exchange(reply_, monitor_, timing);
     }
-    while (!poll()) {
-    }
-    const int count = result.get();
     ExchangeRecord record;
     record.sent = std::move(sent);
     // A positive count is the reply's length in the buffer; the 00 the bench appends
@@ -95,7 +183,28 @@ int LinkSession::Run(std::vector<std::uint8_t> sent,
         if (length >= 2 && reply_.bytes[length - 1] == 0x00 && reply_.bytes[length - 2] == 0x7E) --length;
         record.reply.assign(reply_.bytes.begin(), reply_.bytes.begin() + static_cast<std::ptrdiff_t>(length));
     }
+    record.firstByteMs = timing.firstByteMs;
+    record.completeMs = timing.completeMs;
     Record(std::move(record));
+    return count;
+}
+
+int LinkSession::RunOnWorker(const Exchange& exchange, ExchangeTiming& timing)
+{
+    if (!worker_) worker_ = std::make_unique<ExchangeWorker>();
+    // Inside a job the input is held already, from its start to its end.
+    const bool hold = !job_;
+    if (hold) pump_->Hold();
+    RelayMonitor relay;
+    int count = 0;
+    // The worker owns the reply buffer until it ends; the caller reads it after.
+    worker_->Start([&] { count = exchange(reply_, relay, timing); });
+    while (!worker_->WaitFor(kPollWait)) {
+        relay.ForwardTo(monitor_);
+        PumpEvents();
+    }
+    relay.ForwardTo(monitor_);
+    if (hold) pump_->Release();
     return count;
 }
 

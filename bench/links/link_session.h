@@ -1,38 +1,64 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "bench/links/event_pump.h"
 #include "bench/links/exchange_record.h"
+#include "bench/links/exchange_timing.h"
+#include "bench/links/exchange_worker.h"
+#include "bench/links/job_progress.h"
 #include "bench/links/monitor.h"
 #include "bench/links/reply_buffer.h"
 #include "bench/links/send_path.h"
 
 namespace links {
 
-// The bench's exchanges, one at a time: each runs on a worker thread while the
-// caller waits, so a window can keep painting through a long time-out. The caller
-// still sees the exchange as one blocking call: its monitor lines arrive in order
-// on the caller's thread, and the reply is in Reply() when the call returns.
+// Every exchange of the bench goes through its one session: the session keeps the
+// link settings, the reply buffer and the record of the last exchange, relays the
+// exchange's monitor lines, and runs long jobs (a sequence of exchanges with
+// progress and Cancel). With an event pump, each exchange runs on a long-lived
+// worker thread while the caller's thread drives the pump (input to the window held
+// back); the caller still sees one blocking call, its monitor lines in order and the
+// reply in Reply() when the call returns. Without a pump, exchanges run inline.
 class LinkSession {
 public:
-    // Called on the caller's thread while an exchange runs. It must call poll until
-    // poll returns true; poll forwards the monitor lines written so far and waits a
-    // moment for the exchange. A window processes its paint events in between.
-    using Waiter = std::function<void(const std::function<bool()>& poll)>;
+    explicit LinkSession(Monitor& monitor, EventPump* pump = nullptr);
+    ~LinkSession();
+    LinkSession(const LinkSession&) = delete;
+    LinkSession& operator=(const LinkSession&) = delete;
 
-    explicit LinkSession(Monitor& monitor, Waiter waiter = {});
+    // The link the session's own exchanges use (frameText is not used). The window
+    // sets it when its link controls change, never once per exchange.
+    void SetLink(SendRequest link) { link_ = std::move(link); }
+    const SendRequest& Link() const { return link_; }
 
-    // As links::SendFrameText and links::ExchangeBytes. While an exchange runs, a
-    // second one (started from the window's own events) is refused with 0 and sends
-    // nothing.
+    // One exchange over Link(), as links::SendFrameText and links::ExchangeBytes.
+    int SendFrameText(const std::string& frameText);
+    int ExchangeBytes(std::span<const std::uint8_t> wire, bool log);
+    // The same over a link of the caller's (port finding probes every port).
     int SendFrameText(const SendRequest& request);
     int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log);
 
+    // Starts a long job with its progress (from the progress source; counted, with no
+    // Cancel, when none is set). Input to the window waits until the returned object
+    // goes away; its Show and PageAnswered let the window paint and the progress
+    // dialog take Cancel. nullptr, with a BUSY line, when the link is busy.
+    std::unique_ptr<JobProgress> BeginJob(const std::string& title);
+    void SetProgressSource(std::function<std::unique_ptr<JobProgress>(const std::string& title)> source)
+    {
+        progressSource_ = std::move(source);
+    }
+
     const ReplyBuffer& Reply() const { return reply_; }
-    bool Busy() const { return busy_; }
+    // An exchange or a job runs: a second exchange, or one started from the events
+    // the session lets run meanwhile, is refused with a BUSY line and sends nothing.
+    bool Busy() const { return busy_ || job_ || pumping_; }
 
     // The last exchange run (or refused), and a callback told of each one as it ends.
     const ExchangeRecord& LastExchange() const { return last_; }
@@ -42,13 +68,26 @@ public:
     }
 
 private:
-    int Run(std::vector<std::uint8_t> sent, const std::function<int(ReplyBuffer&, Monitor&)>& exchange);
+    class Job;
+    using Exchange = std::function<int(ReplyBuffer&, Monitor&, ExchangeTiming&)>;
+
+    int Run(std::vector<std::uint8_t> sent, const Exchange& exchange);
+    int RunOnWorker(const Exchange& exchange, ExchangeTiming& timing);
+    void Refuse(std::vector<std::uint8_t> sent);
+    void PumpEvents();
     void Record(ExchangeRecord record);
 
     Monitor& monitor_;
-    Waiter waiter_;
+    EventPump* pump_;
+    std::unique_ptr<ExchangeWorker> worker_;  // made on the first exchange with a pump
+    SendRequest link_;
     ReplyBuffer reply_;
-    bool busy_ = false;
+    bool busy_ = false;     // an exchange is in flight
+    bool job_ = false;      // a job runs
+    bool pumping_ = false;  // the session is running the window's events
+    std::string jobTitle_;
+    std::chrono::steady_clock::time_point lastPump_{};
+    std::function<std::unique_ptr<JobProgress>(const std::string&)> progressSource_;
     ExchangeRecord last_;
     std::function<void(const ExchangeRecord&)> observer_;
 };

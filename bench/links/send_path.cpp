@@ -7,7 +7,7 @@
 
 namespace links {
 
-int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor)
+int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
 {
     // The working buffer holds 2,047 characters; longer text is refused whole rather
     // than cut, so a frame is never sent truncated.
@@ -22,22 +22,22 @@ int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monit
     if (request.link == Link::Rs232) {
         SerialRequest serial = request.serial;
         serial.editHexData = request.frameText;
-        return SerialExchange(serial, bytes, reply, monitor);
+        return SerialExchange(serial, bytes, reply, monitor, timing);
     }
-    return TcpExchange(request.tcp, bytes, reply, monitor);
+    return TcpExchange(request.tcp, bytes, reply, monitor, timing);
 }
 
 int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log,
-                  ReplyBuffer& reply, Monitor& monitor)
+                  ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
 {
     if (request.link == Link::Rs232) {
         SerialRequest serial = request.serial;
         serial.log = log;
-        return SerialExchange(serial, wire, reply, monitor);
+        return SerialExchange(serial, wire, reply, monitor, timing);
     }
     TcpRequest tcp = request.tcp;
     tcp.log = log;
-    return TcpExchange(tcp, wire, reply, monitor);
+    return TcpExchange(tcp, wire, reply, monitor, timing);
 }
 
 }  // namespace links

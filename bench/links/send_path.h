@@ -24,12 +24,14 @@ struct SendRequest {
 // serial SEND line shows frameText, whatever serial.editHexData holds). Text
 // longer than 2,047 characters is refused with an ERROR line and nothing is sent
 // (result 0). A positive result is the reply's byte count in the buffer.
-int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor);
+// The reply times go to timing when given.
+int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor,
+                  ExchangeTiming* timing = nullptr);
 
 // One exchange of ready wire bytes over the chosen link (request.frameText is not
 // used). With log off the exchange writes no PORT, SEND or RECV lines of its own;
 // error and no-reply lines still appear.
 int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log,
-                  ReplyBuffer& reply, Monitor& monitor);
+                  ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing = nullptr);
 
 }  // namespace links

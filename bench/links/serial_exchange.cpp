@@ -1,5 +1,6 @@
 #include "bench/links/serial_exchange.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,9 @@ namespace {
 // Reads the reply one byte at a time, each read waiting up to timeoutMs. A 7E that
 // lands at index 3 or later closes the reply: it is stored with a 00 after it (the
 // end marker's second byte is never read). Returns the number of bytes stored.
-std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& reply)
+std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& reply, ExchangeTiming& timing)
 {
+    using Clock = std::chrono::steady_clock;
     auto& buffer = reply.bytes;
     std::size_t stored = 0;
     // A sign that keeps sending without a closing 7E is cut off when the buffer is
@@ -22,8 +24,10 @@ std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& re
     while (stored < buffer.size()) {
         const std::optional<std::uint8_t> byte = port.ReadByte(timeoutMs);
         if (!byte) break;
+        if (stored == 0) timing.firstByteMs = ExchangeTiming::MsBetween(port.SentAt(), Clock::now());
         buffer[stored++] = *byte;
         if (*byte == 0x7E && stored >= 4) {
+            timing.completeMs = ExchangeTiming::MsBetween(port.SentAt(), Clock::now());
             // The closing 7E needs the slot after it for the appended 00; a 7E that
             // takes the very last slot leaves no room, so that reply counts as cut off.
             if (stored < buffer.size()) buffer[stored++] = 0x00;
@@ -38,7 +42,7 @@ std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& re
 int BaudCode(int baudRate) { return platform::SpeedCodeForRate(baudRate, 15, 9600); }
 
 int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
-                   Monitor& monitor)
+                   Monitor& monitor, ExchangeTiming* timing)
 {
     const std::string port = std::to_string(request.port);
     // The rate goes through the speed code, as the serial library is driven by
@@ -53,10 +57,14 @@ int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> b
         MonitorLog(monitor, "PORT", "COM" + port, false);
         MonitorLog(monitor, "SEND", request.editHexData, false);
     }
-    // One write per byte; a failed write shows up as a missing reply.
-    for (const std::uint8_t& byte : bytes) serial->Write(std::span<const std::uint8_t>(&byte, 1));
+    // One write per byte, as the serial library is driven; the port gathers them and
+    // hands the frame over in one call when the read starts. A failed write shows up
+    // as a missing reply.
+    for (const std::uint8_t& byte : bytes) serial->Queue(std::span<const std::uint8_t>(&byte, 1));
 
-    const std::size_t stored = ReadReply(*serial, request.timeoutMs, reply);
+    ExchangeTiming measured;
+    const std::size_t stored = ReadReply(*serial, request.timeoutMs, reply, measured);
+    if (timing) *timing = measured;
     std::string received;
     received.reserve(stored * 3);
     for (std::size_t i = 0; i < stored; ++i) received += protocol::HexByte(reply.bytes[i], true).text;

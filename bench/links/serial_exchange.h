@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "bench/links/exchange_timing.h"
 #include "bench/links/monitor.h"
 #include "bench/links/reply_buffer.h"
 
@@ -25,7 +26,8 @@ struct SerialRequest {
 // One request/reply exchange over a serial port. Result: 0 when the port cannot be
 // opened or nothing came, else the unescaped count in the reply buffer (with the
 // appended 00 when the reply ended with its 7E). Never stores beyond the buffer.
+// The reply times go to timing when given.
 int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
-                   Monitor& monitor);
+                   Monitor& monitor, ExchangeTiming* timing = nullptr);
 
 }  // namespace links

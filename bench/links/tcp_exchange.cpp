@@ -23,17 +23,21 @@ struct Received {
 
 // Bytes before the first 7E are summed but dropped; the next 7E closes the reply
 // and is stored with a 00 after it.
-Received ReadReply(platform::TcpClient& client, int timeoutMs, ReplyBuffer& reply)
+Received ReadReply(platform::TcpClient& client, int timeoutMs, ReplyBuffer& reply, ExchangeTiming& timing)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point sentAt = Clock::now();
     Received r;
     if (!client.WaitReadable(timeoutMs)) return r;
     bool started = false;
     while (true) {
         const std::optional<std::uint8_t> byte = client.ReadByte(timeoutMs);
         if (!byte) break;
+        if (!r.any) timing.firstByteMs = ExchangeTiming::MsBetween(sentAt, Clock::now());
         r.any = true;
         r.sum = (r.sum + *byte) & 0xFF;
         if (started && *byte == 0x7E) {
+            timing.completeMs = ExchangeTiming::MsBetween(sentAt, Clock::now());
             reply.bytes[r.stored++] = 0x7E;
             reply.bytes[r.stored++] = 0x00;
             break;
@@ -49,7 +53,7 @@ Received ReadReply(platform::TcpClient& client, int timeoutMs, ReplyBuffer& repl
 }  // namespace
 
 int TcpExchange(const TcpRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
-                Monitor& monitor)
+                Monitor& monitor, ExchangeTiming* timing)
 {
     std::optional<platform::TcpClient> client =
         platform::TcpClient::Connect(request.address, request.port, request.timeoutMs);
@@ -76,7 +80,9 @@ int TcpExchange(const TcpRequest& request, std::span<const std::uint8_t> bytes, 
         return -1;
     }
 
-    const Received received = ReadReply(*client, request.timeoutMs, reply);
+    ExchangeTiming measured;
+    const Received received = ReadReply(*client, request.timeoutMs, reply, measured);
+    if (timing) *timing = measured;
     if (received.any) {
         MonitorLog(
             monitor, "RECV",

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "bench/links/exchange_timing.h"
 #include "bench/links/monitor.h"
 #include "bench/links/reply_buffer.h"
 
@@ -20,7 +21,8 @@ struct TcpRequest {
 // One request/reply exchange over TCP. Result: -1 when the connection cannot be
 // opened, the write was short, or no reply byte was stored; else the unescaped count.
 // At most 992 bytes are stored from the first 7E.
+// The reply times go to timing when given.
 int TcpExchange(const TcpRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
-                Monitor& monitor);
+                Monitor& monitor, ExchangeTiming* timing = nullptr);
 
 }  // namespace links

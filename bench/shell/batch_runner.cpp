@@ -354,7 +354,7 @@ int BatchRunner::RunLine(const std::string& text)
             } else {
                 return Fail("not clickable: " + line.name);
             }
-            QCoreApplication::processEvents();
+            form_.RunPendingEvents();
             if (auto* view = form_.findChild<QPlainTextEdit*>("Memo1")) {
                 Print("[VIEW] " + EscapeLineBreaks(view->toPlainText().toStdString()));
             }
@@ -396,7 +396,7 @@ int BatchRunner::RunLine(const std::string& text)
     } catch (const std::exception& error) {
         form_.ShowError(error.what());
     }
-    QCoreApplication::processEvents();
+    form_.RunPendingEvents();
     return result;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,28 +10,21 @@
 #include "bench/kit/bench_page.h"
 #include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
-#include "bench/links/port_scan.h"
 #include "bench/links/reply_buffer.h"
 #include "bench/links/send_path.h"
+#include "bench/shell/dialogs.h"
 #include "bench/shell/exchange_listeners.h"
+#include "bench/shell/link_area.h"
+#include "bench/shell/window_pump.h"
 
 namespace Ui {
 class TForm1;
-class LinkArea;
 class MonitorPanel;
 }  // namespace Ui
 
 namespace shell {
 
 class MonitorKeeper;
-
-// What a batch run answers in place of the operator, and where it prints.
-struct BatchSession {
-    std::deque<bool> confirmAnswers;                // next confirmation; OK when empty
-    std::deque<std::string> fileAnswers;            // next file dialog; cancel when empty
-    std::deque<long long> cancelAfterPages;         // next long transfer: Cancel after N pages
-    std::function<void(const std::string&)> print;  // one line on standard output
-};
 
 // The bench's window: the page control with the command pages, the status line
 // LabelMsg, the link area, the protocol view and the communication monitor. Pages
@@ -47,25 +38,17 @@ public:
     ~TForm1() override;
 
     // Boxes and file dialogs are answered from the session while it is set.
-    void SetBatchSession(BatchSession* session) { batch_ = session; }
+    void SetBatchSession(BatchSession* session);
     // Told of every exchange the link session ends.
     ExchangeListeners& Exchanges() { return exchanges_; }
     // The standard error box for an error that escaped a handler.
-    void ShowError(const std::string& text);
+    void ShowError(const std::string& text) { dialogs_->Show(Dialogs::Box::Error, text); }
 
-    // SendFrameText for a given port number and baud rate (port finding probes with it).
-    int SendFrameTextOn(int port, int baudRate);
-
-    // Where port finding looks for serial devices (tests point it at a fixture folder).
-    void SetPortSource(links::PortSource source) { portSource_ = std::move(source); }
-
-    // Members that port finding fills (a scan takes at most 49 ports).
-    int PortCount = 0;
-    std::array<int, 50> PortNumbers{};
-    std::array<std::string, 50> PortNames{};
+    // The link area: link settings, port finding and ping.
+    LinkArea& Links() { return *linkArea_; }
 
     // BenchHost
-    std::string SignIdText() const override;
+    std::string SignIdText() const override { return linkArea_->SignIdText(); }
     void SetHexData(const std::string& frameText) override;
     std::string HexData() const override;
     void ShowFrameLayout(int layout) override;
@@ -73,23 +56,39 @@ public:
     int SendFrameText() override;
     const links::ReplyBuffer& Reply() const override { return session_.Reply(); }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override;
-    void MonitorLog(const std::string& tag, const std::string& text, bool separator) override;
+    void MonitorLog(const std::string& tag, const std::string& text, bool separator) override
+    {
+        links::MonitorLog(*this, tag, text, separator);
+    }
     void ClearMonitor() override { SpeedButton1Click(); }
     void SetStatusText(const std::string& text) override;
     platform::Profile Settings() const override;
     std::string HomeFolder() const override { return home_; }
-    bool Confirm(const std::string& text) override;
-    void Inform(const std::string& text) override;
-    void Warn(const std::string& text) override;
-    void ConversionError(const std::string& text) override;
+    bool Confirm(const std::string& text) override { return dialogs_->Confirm(text); }
+    void Inform(const std::string& text) override { dialogs_->Show(Dialogs::Box::Information, text); }
+    void Warn(const std::string& text) override { dialogs_->Show(Dialogs::Box::Warning, text); }
+    void ConversionError(const std::string& text) override { dialogs_->Show(Dialogs::Box::Error, text); }
     std::string OpenFileName(const std::string& title, const std::string& filter) override;
     std::string OpenFileNameIn(const std::string& title, const std::string& filter,
-                               const std::string& folder) override;
+                               const std::string& folder) override
+    {
+        return dialogs_->OpenFileName(title, filter, folder);
+    }
     std::string SaveFileName(const std::string& title, const std::string& filter, const std::string& folder,
-                             const std::string& name) override;
-    bool OpenWithDesktop(const std::string& path) override;
-    void ProcessEvents() override;
-    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string& title) override;
+                             const std::string& name) override
+    {
+        return dialogs_->SaveFileName(title, filter, folder, name);
+    }
+    bool OpenWithDesktop(const std::string& path) override { return dialogs_->OpenWithDesktop(path); }
+    std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string& title) override
+    {
+        return session_.BeginJob(title);
+    }
+
+    // Runs the window's pending events through its one pump (a batch run between lines).
+    void RunPendingEvents() { pump_.RunPending(); }
+    // Every exchange of the window goes through it.
+    links::LinkSession& Session() { return session_; }
 
     // links::Monitor: appends to MemoOut.
     void AppendLine(const std::string& line) override;
@@ -100,48 +99,34 @@ public slots:
     void CaptureEnglishCaptions();
     void ApplyLanguage();
     void LoadScriptLists();
-    void LoadLinkSettings();
-    void SaveComPortSetting();
-    void CBComPort1Change();
-    void RadioGroupCommuClick();
-    void Label12Click();
     void Label27Click();
     void Label31Click();
     void HideClick();
     void SpeedButton1Click();
     void SpeedButton6Click();
-    void BtnFindComPortClick();
-    void BtnFindPortClick();
-    void BtnAutoSendClick();
-    void BtnIcmpPingClick();
-    void Button5Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void AddPages();
-    void SetUpLinkArea();
+    void SwitchLanguage(const char* language);
     void SetUpMonitor();
-    void ShowBox(const std::string& kind, const std::string& text);
-    links::SendRequest LinkRequest(int port, int baudRate) const;
-    std::string NextFileAnswer();
-    void WriteSetting(std::string_view section, std::string_view key, long long value);
-    void OfferPortItem(int index);
 
     std::string home_;
-    // Exchanges run off the window's thread while the window keeps painting.
+    // The one event pump, and the session that runs every exchange and job with it.
+    WindowPump pump_;
     links::LinkSession session_;
+    // Boxes, file dialogs and progress: Qt's, or a batch script's answers.
+    std::unique_ptr<Dialogs> dialogs_;
     ExchangeListeners exchanges_;
-    BatchSession* batch_ = nullptr;
-    links::PortSource portSource_;
     bool shown_ = false;
     std::vector<QString> savedCaptions_;  // SavedCaptions: English, one per switched entry
 
     // The window's frame (top bar, page control, protocol view), the link area and
     // the monitor, each from its form.
     std::unique_ptr<Ui::TForm1> ui_;
-    std::unique_ptr<Ui::LinkArea> link_;
+    LinkArea* linkArea_ = nullptr;
     std::unique_ptr<Ui::MonitorPanel> monitor_;
     // The pages in the order of their tabs, each answering the window's hooks.
     std::vector<kit::BenchPage*> pages_;

@@ -52,6 +52,18 @@ TEST_F(SwitchFileIdPageTest, ListsStoredProgramsOneAfterAnother)
         EXPECT_EQ(sent[i], "7E 01 FE FE 00 08 41 4C 41 53 10 00 FF FF FF FF 7E 00 ");
 }
 
+TEST_F(SwitchFileIdPageTest, TheListingIsAJobThatCancelStopsAfterTheRowInFlight)
+{
+    host.cancelAfterPages = {2};
+    Click("BtnGetAlias");
+    EXPECT_EQ(Rows("StringGrid1"), (std::vector<std::string>{kListed[0], kListed[1], kListed[2]}));
+    EXPECT_EQ(host.SentFrames().size(), 3u + 2u) << "nothing is asked after the cancelled row";
+    EXPECT_EQ(host.transferTitles, std::vector<std::string>{"Get Program Aliases"});
+    EXPECT_EQ(host.progressTexts, (std::vector<std::string>{"program 1", "program 2"}));
+    ASSERT_GE(host.monitorLines.size(), 2u);
+    EXPECT_EQ(host.monitorLines[host.monitorLines.size() - 2], "[STOP]: Cancelled after page 2 of 1024");
+}
+
 TEST_F(SwitchFileIdPageTest, AnEmptySignLeavesOneEmptyRowAndANewListingStartsAfresh)
 {
     Click("BtnGetAlias");

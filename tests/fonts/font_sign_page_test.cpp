@@ -123,6 +123,25 @@ TEST_P(FontSignPageTest, WritesTwoFontsAndReadsTheListAndNamesBack)
     EXPECT_EQ(Column("StringGridFont", 2), (Strings{"00102000"}));
 }
 
+TEST_P(FontSignPageTest, ReadingTheNamesIsAJobThatCancelStopsAfterTheRowInFlight)
+{
+    Start();
+    PrepareTwoFonts();
+    Click("suiButton21");
+    ASSERT_EQ(Column("StringGridFont", 2), (Strings{"00100000", "00102000"}));
+    host.transferTitles.clear();
+    host.progressTexts.clear();
+    const std::size_t sentBefore = host.SentFrames().size();
+
+    host.cancelAfterPages = {1};
+    Click("sbtnMred");
+    EXPECT_EQ(Column("StringGridFont", 3), (Strings{"ARIAL", ""})) << "the second row is never asked for";
+    EXPECT_EQ(host.SentFrames().size(), sentBefore + 1);
+    EXPECT_EQ(host.transferTitles, (Strings{"Read Font Names"}));
+    EXPECT_EQ(host.progressTexts, (Strings{"row 1 of 2"}));
+    EXPECT_EQ(Lines("STOP"), (Strings{"[STOP]: Cancelled after page 1 of 2"}));
+}
+
 TEST_P(FontSignPageTest, CurrentFileOnlyAndCancelledDelete)
 {
     Start();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "library/signlink.h"
@@ -108,13 +109,19 @@ TEST(LibraryKill, EverySettingsWriteIsWholeOrNotAtAll)
     LibraryFolder folder("", kSettings);
     folder.Open();
     int killed = 0;
-    for (const auto moment : reliability::SpreadOver(run, kRounds)) {
+    // A kill that found the child finished brings the later kills forward (the child
+    // may run faster than the reference did on a loaded machine).
+    int late = 0;
+    for (const auto spread : reliability::SpreadOver(run, kRounds)) {
+        const auto moment = spread / (1 << std::min(late, 6));
         folder.Write("SendFrame.cfg", start);
-        killed += reliability::RunAndKill(
+        const bool hit = reliability::RunAndKill(
             [&] {
                 for (int step = 0; step < kSettingSteps; ++step) ChangeSettings(folder.Lib(), step);
             },
             moment);
+        killed += hit ? 1 : 0;
+        late += hit ? 0 : 1;
         const std::string left = folder.Read("SendFrame.cfg");
         ASSERT_TRUE(states.count(left)) << "killed after " << moment.count() << " us, left:\n" << left;
         ASSERT_EQ(folder.Lib().SF_SetScreenId(7), 0);
@@ -137,8 +144,12 @@ TEST(LibraryKill, TheResultFileOfAKilledSendIsARunSoFar)
     ExpectAProgressRecord(folder.Read("FrameReturn.dat"), kFrames);
 
     int killed = 0;
-    for (const auto moment : reliability::SpreadOver(run, kRounds)) {
-        killed += reliability::RunAndKill([&] { folder.Lib().Send(0, 0); }, moment);
+    int late = 0;
+    for (const auto spread : reliability::SpreadOver(run, kRounds)) {
+        const auto moment = spread / (1 << std::min(late, 6));
+        const bool hit = reliability::RunAndKill([&] { folder.Lib().Send(0, 0); }, moment);
+        killed += hit ? 1 : 0;
+        late += hit ? 0 : 1;
         ExpectAProgressRecord(folder.Read("FrameReturn.dat"), kFrames);
         ASSERT_EQ(folder.Lib().Send(0, 0), 0);
         EXPECT_TRUE(reliability::TemporaryFiles(folder.File("")).empty())

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "bench/content/program_scripts.h"
@@ -59,14 +60,20 @@ TEST(ProgramListKill, EveryKillLeavesTheListOfSomeWholeOperation)
     const std::string path = home.File("setup.cfg");
     int killed = 0;
     int temporariesLeft = 0;
-    for (const auto moment : reliability::SpreadOver(run, kRounds)) {
+    // On a loaded machine the child may run faster than the reference did: a kill
+    // that found the child finished brings the later kills forward.
+    int late = 0;
+    for (const auto spread : reliability::SpreadOver(run, kRounds)) {
+        const auto moment = spread / (1 << std::min(late, 6));
         WriteTextFile(path, kStart);
-        killed += reliability::RunAndKill(
+        const bool hit = reliability::RunAndKill(
             [&] {
                 platform::Profile settings(path);
                 for (int step = 0; step < kSteps; ++step) Operate(settings, step);
             },
             moment);
+        killed += hit ? 1 : 0;
+        late += hit ? 0 : 1;
         const std::string left = ReadTextFile(path);
         ASSERT_TRUE(states.count(left)) << "killed after " << moment.count() << " us, left:\n" << left;
         temporariesLeft += static_cast<int>(reliability::TemporaryFiles(home.Path()).size());

@@ -34,7 +34,7 @@ protected:
         links::PortSource none;
         none.sysClassTty = home.File("sys");
         none.devFolder = home.File("dev");
-        form->SetPortSource(none);
+        form->Links().SetPortSource(none);
         // A short read time-out keeps a silent port cheap.
         auto* timeout = Find<QComboBox>("ComboBox9");
         timeout->addItem("150");
@@ -130,14 +130,14 @@ TEST_F(PortFindTest, FindComListsAndMapsAnAdapterWithoutProbing)
     std::filesystem::create_directories(fixture.sysClassTty + "/ttyUSB0/device");
     std::filesystem::create_directories(fixture.devFolder);
     testsupport::WriteTextFile(fixture.devFolder + "/ttyUSB0", "");
-    form->SetPortSource(fixture);
+    form->Links().SetPortSource(fixture);
 
     Click("BtnFindComPort");
     const std::vector<std::string> expected = {"[FOUND]: COM1 COM2 ", "[PORT#]: 1 2 ", kSeparator};
     EXPECT_EQ(MonitorLines(), expected);
-    EXPECT_EQ(form->PortCount, 2);
-    EXPECT_EQ(form->PortNames[1], "COM2");
-    EXPECT_EQ(form->PortNumbers[1], 2);
+    EXPECT_EQ(form->Links().PortCount, 2);
+    EXPECT_EQ(form->Links().PortNames[1], "COM2");
+    EXPECT_EQ(form->Links().PortNumbers[1], 2);
     const std::string adapter = std::filesystem::canonical(fixture.devFolder + "/ttyUSB0").string();
     EXPECT_EQ(Settings().ReadText("SERIALPORTS", "COM2", ""), adapter);
     EXPECT_EQ(Text("LabelMsg"), ".");

@@ -93,12 +93,12 @@ TEST_F(WindowTest, SignIdQuickCycle)
     auto* edit = Find<QLineEdit>("EditSignEdit");
     for (const auto& [before, after] : cases) {
         edit->setText(before);
-        form->Label12Click();
+        form->Links().Label12Click();
         EXPECT_EQ(edit->text(), after) << before;
     }
     edit->setText("abc");
     printed.clear();
-    form->Label12Click();
+    form->Links().Label12Click();
     EXPECT_EQ(edit->text(), "abc");
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0], "[BOX] 'abc' is not a valid integer value");

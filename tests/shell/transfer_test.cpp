@@ -39,9 +39,11 @@ TEST_F(WindowTest, BatchCancelPressesCancelOfTheNextTransferAfterItsPages)
     ASSERT_EQ(runner.RunLine("cancel 2"), 0);
     EXPECT_EQ(runner.RunLine("cancel two"), 2);
 
-    const auto first = form->BeginTransfer("Send");
-    EXPECT_FALSE(first->PageAnswered());
-    EXPECT_TRUE(first->PageAnswered()) << "Cancel once two pages are answered";
+    {
+        const auto first = form->BeginTransfer("Send");
+        EXPECT_FALSE(first->PageAnswered());
+        EXPECT_TRUE(first->PageAnswered()) << "Cancel once two pages are answered";
+    }
     const auto second = form->BeginTransfer("Send");
     for (int page = 0; page < 50; ++page)
         EXPECT_FALSE(second->PageAnswered()) << "one cancel line, one transfer";

@@ -99,18 +99,21 @@ namespace {
 // Records what the page shows, and presses Cancel as the test asked.
 class RecordingTransfer : public kit::CountedTransfer {
 public:
-    RecordingTransfer(std::optional<long long> cancelAfter, std::vector<std::string>& texts)
-        : CountedTransfer(cancelAfter), texts_(texts)
+    RecordingTransfer(std::optional<long long> cancelAfter, std::vector<std::string>& texts, int& eventRuns)
+        : kit::CountedTransfer(cancelAfter), texts_(texts), eventRuns_(eventRuns)
     {
     }
+    // The window's session runs its events each time a job shows its progress.
     void Show(const std::string& text, long long bytesSent, long long bytesTotal) override
     {
-        CountedTransfer::Show(text, bytesSent, bytesTotal);
+        kit::CountedTransfer::Show(text, bytesSent, bytesTotal);
         texts_.push_back(text);
+        ++eventRuns_;
     }
 
 private:
     std::vector<std::string>& texts_;
+    int& eventRuns_;
 };
 
 }  // namespace
@@ -123,7 +126,7 @@ std::unique_ptr<kit::TransferProgress> TestBenchHost::BeginTransfer(const std::s
         cancelAfter = cancelAfterPages.front();
         cancelAfterPages.pop_front();
     }
-    return std::make_unique<RecordingTransfer>(cancelAfter, progressTexts);
+    return std::make_unique<RecordingTransfer>(cancelAfter, progressTexts, processEventsCalls);
 }
 
 }  // namespace testsupport

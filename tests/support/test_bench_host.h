@@ -31,8 +31,8 @@ public:
     std::vector<std::string> opened;          // paths given to OpenWithDesktop
     std::vector<std::string> transferTitles;  // one per BeginTransfer
     std::vector<std::string> progressTexts;   // every progress text shown, in order
-    int processEventsCalls = 0;
-    std::string view;  // what Memo1 would show
+    int processEventsCalls = 0;               // the window's events run: once per progress shown
+    std::string view;                         // what Memo1 would show
     int lastLayout = -1;
     std::string statusText;  // LabelMsg
 
@@ -67,7 +67,6 @@ public:
         opened.push_back(path);
         return true;
     }
-    void ProcessEvents() override { ++processEventsCalls; }
     std::unique_ptr<kit::TransferProgress> BeginTransfer(const std::string& title) override;
 
     // The folder and proposed name of the last file dialog.

@@ -1,8 +1,8 @@
-#include "bench/content/reply_fields.h"
+#include "protocol/reply_view.h"
 
 #include <algorithm>
 
-namespace content {
+namespace protocol {
 
 ReplyView::ReplyView(std::span<const std::uint8_t> buffer, int result) : bytes_(buffer)
 {
@@ -25,4 +25,4 @@ ReplyState ReplyView::State() const
     return end_ > 10 && bytes_[10] == 0x00 ? ReplyState::Ok : ReplyState::BadStatus;
 }
 
-}  // namespace content
+}  // namespace protocol
