@@ -126,8 +126,7 @@ TEST(ReplyTimes, PrintedOnlyWithTimeTicked)
     std::smatch match;
     const std::regex line(R"(\[TIME\] first byte (-|([0-9.]+) ms), complete (-|([0-9.]+) ms)\n)");
     ASSERT_TRUE(std::regex_search(timed.out, match, line)) << timed.out;
-    // The link measures the times; where it does not, the line says "-".
-    if (!match[2].matched || !match[4].matched) GTEST_SKIP() << "the link does not measure reply times";
+    ASSERT_TRUE(match[2].matched && match[4].matched) << "both reply times are measured: " << match[0];
     const double firstByte = std::stod(match[2]);
     const double complete = std::stod(match[4]);
     EXPECT_GE(firstByte, 40.0 * 0.9);
@@ -230,7 +229,6 @@ TEST_F(HistoryTest, TheMonitorShowsReplyTimesWithTimeTicked)
         return l.find("[RECV]: 7E") != std::string::npos;
     });
     ASSERT_NE(reply, lines.end()) << ::testing::PrintToString(lines);
-    if (reply->find(" (+") == std::string::npos) GTEST_SKIP() << "the link does not measure reply times";
     EXPECT_TRUE(std::regex_search(*reply, std::regex(R"( \(\+[0-9]+\.[0-9] ms\)$)"))) << *reply;
 }
 
