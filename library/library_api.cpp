@@ -1,7 +1,5 @@
 #include "library/library_api.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <cstring>
 
@@ -14,18 +12,13 @@
 #include "library/result_codes.h"
 #include "library/return_file.h"
 #include "library/settings_file.h"
+#include "platform/file_access.h"
 #include "platform/profile.h"
 #include "platform/self_path.h"
 #include "protocol/frame_text.h"
 
 namespace signlink {
 namespace {
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::int32_t ToInt32(long long value)
 {
@@ -49,7 +42,8 @@ int Library::Open()
             return kFileWrite;
     }
     LibraryFiles files = LibraryFiles::In(where.folder);
-    if (!IsRegularFile(files.cmdSet) || !IsRegularFile(files.sendFrame)) return kFilesMissing;
+    if (!platform::IsRegularFile(files.cmdSet) || !platform::IsRegularFile(files.sendFrame))
+        return kFilesMissing;
     if (!WriteKeys(files.sendFrame, {{kTechServer, kKeyEmail, std::string(kContactAddress)}}))
         return kFileWrite;
     files_ = std::move(files);
@@ -132,7 +126,8 @@ int Library::Cmd2Frame(std::string_view command)
     const BuiltFrames built = BuildCommandFrames(ProfileSnapshot::Load(files_->cmdSet), command);
     if (!built.ok()) return kCmdNotBuilt;
     const auto old = platform::ReadWholeFile(files_->frameInput);
-    if (!old && IsRegularFile(files_->frameInput)) return kFileWrite;  // never replace what could not be read
+    if (!old && platform::IsRegularFile(files_->frameInput))
+        return kFileWrite;  // never replace what could not be read
     const std::string text =
         ReplaceOutputSection(old.value_or(std::string()), FrameInputSection(built.frames));
     return platform::WriteFileAtomically(files_->frameInput, text) ? kOk : kFileWrite;

@@ -1,5 +1,4 @@
 #include <getopt.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -12,6 +11,9 @@
 #include "library/files_folder.h"
 #include "library/result_codes.h"
 #include "library/signlink_loader.h"
+#include "platform/file_access.h"
+#include "platform/self_path.h"
+#include "platform/shared_library.h"
 
 namespace {
 
@@ -57,15 +59,13 @@ void Usage()
 std::string DefaultLibraryPath()
 {
     if (const char* fromEnv = std::getenv("SIGNLINK_LIBRARY"); fromEnv && *fromEnv) return fromEnv;
-    std::vector<char> buffer(4096);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n > 0) {
-        std::string self(buffer.data(), static_cast<std::size_t>(n));
-        const std::string beside = self.substr(0, self.rfind('/') + 1) + "libsignlink.so";
-        if (access(beside.c_str(), F_OK) == 0) return beside;
+    if (const std::string self = platform::SelfPath(); !self.empty()) {
+        const std::string beside =
+            platform::DirectoryOf(self) + "/" + platform::SharedLibraryFileName("signlink");
+        if (platform::PathExists(beside)) return beside;
     }
     // Installed: the loader finds the library by its SONAME.
-    return "libsignlink.so.1";
+    return platform::InstalledLibraryName("signlink", SIGNLINK_VERSION_MAJOR);
 }
 
 bool ParseInt(std::string_view text, int32_t& value)

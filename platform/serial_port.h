@@ -5,11 +5,12 @@
 #include <span>
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/os_handle.h"
 
 namespace platform {
 
-// One open serial device (a real port or a pseudo-terminal) in raw 8N1 mode.
+// One open serial device (a real port or a pseudo-terminal; on Windows \\.\COMn)
+// in raw 8N1 mode.
 // Closed when the object goes away.
 class SerialPort {
 public:
@@ -24,9 +25,10 @@ public:
     void Flush();
 
 private:
-    explicit SerialPort(int fd) : fd_(fd) {}
-    UniqueFd fd_;
-    int rate_ = 9600;  // bits per second, to size the write limit
+    explicit SerialPort(OsHandle handle) : handle_(std::move(handle)) {}
+    OsHandle handle_;
+    int rate_ = 9600;         // bits per second, to size the write limit
+    int readTimeoutMs_ = -1;  // the read limit the port holds now (Windows sets it per read)
 };
 
 // Bits per second for a speed code of the serial-port library (10 = 4800 ...

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/os_handle.h"
 
 namespace sim {
 
@@ -14,17 +14,17 @@ public:
     // Binds and listens; on failure returns nullopt and sets error.
     static std::optional<TcpListener> Listen(const std::string& host, std::uint16_t port, std::string& error);
 
-    int Fd() const { return fd_.Get(); }
+    const platform::OsHandle& Socket() const { return socket_; }
     const std::string& Host() const { return host_; }
     // The port actually bound (the free port chosen for port 0).
     std::uint16_t Port() const { return port_; }
 
 private:
-    TcpListener(platform::UniqueFd fd, std::string host, std::uint16_t port)
-        : fd_(std::move(fd)), host_(std::move(host)), port_(port)
+    TcpListener(platform::OsHandle socket, std::string host, std::uint16_t port)
+        : socket_(std::move(socket)), host_(std::move(host)), port_(port)
     {
     }
-    platform::UniqueFd fd_;
+    platform::OsHandle socket_;
     std::string host_;
     std::uint16_t port_ = 0;
 };
