@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/frame_text.h"
+
 namespace links {
 namespace {
 
@@ -41,21 +43,29 @@ LinkSession::LinkSession(Monitor& monitor, Waiter waiter) : monitor_(monitor), w
 
 int LinkSession::SendFrameText(const SendRequest& request)
 {
-    return Run([&request](ReplyBuffer& reply, Monitor& monitor) {
-        return links::SendFrameText(request, reply, monitor);
-    });
+    return Run(protocol::FrameTextToBytes(request.frameText),
+               [&request](ReplyBuffer& reply, Monitor& monitor) {
+                   return links::SendFrameText(request, reply, monitor);
+               });
 }
 
 int LinkSession::ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log)
 {
-    return Run([&request, wire, log](ReplyBuffer& reply, Monitor& monitor) {
+    return Run({wire.begin(), wire.end()}, [&request, wire, log](ReplyBuffer& reply, Monitor& monitor) {
         return links::ExchangeBytes(request, wire, log, reply, monitor);
     });
 }
 
-int LinkSession::Run(const std::function<int(ReplyBuffer&, Monitor&)>& exchange)
+int LinkSession::Run(std::vector<std::uint8_t> sent,
+                     const std::function<int(ReplyBuffer&, Monitor&)>& exchange)
 {
-    if (busy_) return 0;
+    if (busy_) {
+        ExchangeRecord refused;
+        refused.sent = std::move(sent);
+        refused.refused = true;
+        Record(std::move(refused));
+        return 0;
+    }
     busy_ = true;
     struct Idle {
         bool& busy;
@@ -75,7 +85,24 @@ int LinkSession::Run(const std::function<int(ReplyBuffer&, Monitor&)>& exchange)
     }
     while (!poll()) {
     }
-    return result.get();
+    const int count = result.get();
+    ExchangeRecord record;
+    record.sent = std::move(sent);
+    // A positive count is the reply's length in the buffer; the 00 the bench appends
+    // after a closing 7E is not the sign's.
+    if (count > 0) {
+        std::size_t length = static_cast<std::size_t>(count);
+        if (length >= 2 && reply_.bytes[length - 1] == 0x00 && reply_.bytes[length - 2] == 0x7E) --length;
+        record.reply.assign(reply_.bytes.begin(), reply_.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    Record(std::move(record));
+    return count;
+}
+
+void LinkSession::Record(ExchangeRecord record)
+{
+    last_ = std::move(record);
+    if (observer_) observer_(last_);
 }
 
 }  // namespace links

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
+#include "bench/links/exchange_record.h"
 #include "bench/links/monitor.h"
 #include "bench/links/reply_buffer.h"
 #include "bench/links/send_path.h"
@@ -32,13 +34,23 @@ public:
     const ReplyBuffer& Reply() const { return reply_; }
     bool Busy() const { return busy_; }
 
+    // The last exchange run (or refused), and a callback told of each one as it ends.
+    const ExchangeRecord& LastExchange() const { return last_; }
+    void SetExchangeObserver(std::function<void(const ExchangeRecord&)> observer)
+    {
+        observer_ = std::move(observer);
+    }
+
 private:
-    int Run(const std::function<int(ReplyBuffer&, Monitor&)>& exchange);
+    int Run(std::vector<std::uint8_t> sent, const std::function<int(ReplyBuffer&, Monitor&)>& exchange);
+    void Record(ExchangeRecord record);
 
     Monitor& monitor_;
     Waiter waiter_;
     ReplyBuffer reply_;
     bool busy_ = false;
+    ExchangeRecord last_;
+    std::function<void(const ExchangeRecord&)> observer_;
 };
 
 }  // namespace links
