@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/serial_port.h"
+#include "platform/serial_port_list.h"
 
 namespace {
 
@@ -87,6 +91,16 @@ TEST(SerialLine, TheWriteBudgetIsNeverShorterOnWindowsThanOnPosix)
     EXPECT_EQ(platform::WriteBudgetMs(0, 9600), 1000);
     EXPECT_EQ(platform::WriteBudgetMs(960, 9600), 3000);
     EXPECT_EQ(platform::WriteBudgetMs(100'000'000, 1200), 600000);  // at most ten minutes
+}
+
+TEST(SerialPortList, PortsSortByNameThenNumber)
+{
+    std::vector<std::string> ports = {"\\\\.\\COM10", "\\\\.\\COM2", "/dev/ttyUSB0", "/dev/ttyS10",
+                                      "/dev/ttyS2",   "\\\\.\\COM1", "/dev/ttyACM1"};
+    std::sort(ports.begin(), ports.end(), platform::PortNameBefore);
+    const std::vector<std::string> expected = {"/dev/ttyACM1", "/dev/ttyS2",  "/dev/ttyS10", "/dev/ttyUSB0",
+                                               "\\\\.\\COM1",  "\\\\.\\COM2", "\\\\.\\COM10"};
+    EXPECT_EQ(ports, expected);
 }
 
 }  // namespace
