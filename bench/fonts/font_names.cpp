@@ -13,7 +13,23 @@ std::string LastOfPadded(std::string_view cell, std::size_t count)
 
 bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+// The copies also go to U-disks read by other systems, so the characters those
+// refuse in a name are replaced as well as "/" and control bytes.
+bool FitForFileName(unsigned char c)
+{
+    return c >= 0x20 && c != 0x7F &&
+           std::string_view(R"(/\:*?"<>|)").find(static_cast<char>(c)) == std::string_view::npos;
+}
+
 }  // namespace
+
+std::string FileNamePiece(std::string_view cell)
+{
+    std::string piece(cell);
+    for (char& c : piece)
+        if (!FitForFileName(static_cast<unsigned char>(c))) c = '_';
+    return piece;
+}
 
 std::string AddressText8(std::string_view addressCell) { return LastOfPadded(addressCell, 8); }
 
@@ -21,20 +37,25 @@ std::string AddressText7(std::string_view addressCell) { return LastOfPadded(add
 
 std::string FontFileName(const FileRow& row)
 {
-    return "[" + AddressText8(row[kAddress]) + "]_" + row[kFontId] + "_" + row[kFontName] + "_" +
-           row[kHeight] + "x" + row[kWidth] + ".bin";
+    return "[" + FileNamePiece(AddressText8(row[kAddress])) + "]_" + FileNamePiece(row[kFontId]) + "_" +
+           FileNamePiece(row[kFontName]) + "_" + FileNamePiece(row[kHeight]) + "x" +
+           FileNamePiece(row[kWidth]) + ".bin";
 }
 
-std::string UdiskFileName(const FileRow& row) { return "_" + AddressText7(row[kAddress]) + ".bin"; }
+std::string UdiskFileName(const FileRow& row)
+{
+    return "_" + FileNamePiece(AddressText7(row[kAddress])) + ".bin";
+}
 
 std::string BoardScribeFileName(const FileRow& row)
 {
-    return "[" + row[kFontId] + "] " + row[kFontName] + " " + row[kHeight] + " x " + row[kWidth];
+    return "[" + FileNamePiece(row[kFontId]) + "] " + FileNamePiece(row[kFontName]) + " " +
+           FileNamePiece(row[kHeight]) + " x " + FileNamePiece(row[kWidth]);
 }
 
 std::string DownloadFileName(std::string_view addressCell)
 {
-    return "_" + AddressText8(addressCell) + ".bin";
+    return "_" + FileNamePiece(AddressText8(addressCell)) + ".bin";
 }
 
 std::string DownloadAddressText(std::string_view fileName)

@@ -13,8 +13,13 @@ namespace fonts {
 std::string AddressText8(std::string_view addressCell);
 std::string AddressText7(std::string_view addressCell);
 
-// The names the tools give a font: in the font folder "[00100000]_FT0200_ARIAL_16x8.bin"
-// (the address is read back from between the brackets); the U-disk copy
+// A cell as a piece of a file name: "/", "\\", control bytes and the characters other
+// systems refuse in names (: * ? " < > |) become "_"; other bytes, UTF-8 among
+// them, stay.
+std::string FileNamePiece(std::string_view cell);
+
+// The names the tools give a font (each cell through FileNamePiece): in the font folder
+// "[00100000]_FT0200_ARIAL_16x8.bin" (the address is read back from between the brackets); the U-disk copy
 // "_0100000.bin"; the BoardScribe copy "[FT0200] ARIAL 16 x 8"; the download copy in
 // the temporary folder "_00100000.bin".
 std::string FontFileName(const FileRow& row);

@@ -13,6 +13,7 @@
 
 #include "bench/content/page_controls.h"
 #include "bench/content/program_scripts.h"
+#include "bench/fonts/font_files.h"
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
@@ -258,14 +259,31 @@ void FontPage::Button3Click()
 void FontPage::Button2Click()
 {
     fonts::FileRows rows = FileRows();
-    fonts::AssignAddresses(rows, fonts::FontBase(fontBase_.checkedId()));
+    if (const std::string refusal =
+            fonts::AssignAddresses(rows, fonts::FontBase(fontBase_.checkedId()), FontFolder());
+        !refusal.empty()) {
+        host_.Warn(refusal);
+        return;
+    }
     ShowFileRows(rows);
 }
 
 void FontPage::BtnChangeFontNameClick()
 {
     const std::string folder = FontFolder();
-    for (const fonts::ToolStep& step : fonts::PlanRename(FileRows())) {
+    const fonts::FileRows rows = FileRows();
+    const std::vector<fonts::ToolStep> steps = fonts::PlanRename(rows);
+    // Every file is checked before the first is renamed.
+    std::string refusal = fonts::FirstRefusal(rows, steps, folder, true);
+    for (const fonts::ToolStep& step : steps) {
+        if (refusal.empty() && step.kind == fonts::ToolStep::Kind::Rename)
+            refusal = fonts::LinkRenameRefusal(folder, step.source);
+    }
+    if (!refusal.empty()) {
+        host_.Warn(refusal);
+        return;
+    }
+    for (const fonts::ToolStep& step : steps) {
         if (step.kind == fonts::ToolStep::Kind::Pass) {
             host_.MonitorLog("PASS", step.text, false);
             continue;
@@ -283,8 +301,8 @@ void FontPage::BtnChangeFontNameClick()
             continue;
         }
         host_.MonitorLog("RENAME", "Rename \n" + from + "to\n" + to, false);
-        fs::rename(from, to, error);
-        if (error) host_.MonitorLog("ERROR", "Cannot rename " + from + ": " + error.message(), false);
+        if (const std::string failure = fonts::RenameFontFile(from, to); !failure.empty())
+            host_.MonitorLog("ERROR", "Cannot rename " + from + ": " + failure, false);
     }
     ScanFontDirectory();
 }
@@ -304,8 +322,8 @@ void CopyKeepingExisting(kit::BenchHost& host, const std::string& from, const st
 {
     std::error_code error;
     if (fs::exists(to, error)) return;
-    fs::copy_file(from, to, fs::copy_options::skip_existing, error);
-    if (error) host.MonitorLog("ERROR", "Cannot copy " + from + ": " + error.message(), false);
+    if (const std::string failure = fonts::CopyFontFile(from, to); !failure.empty())
+        host.MonitorLog("ERROR", "Cannot copy " + from + ": " + failure, false);
 }
 
 }  // namespace
@@ -313,7 +331,13 @@ void CopyKeepingExisting(kit::BenchHost& host, const std::string& from, const st
 void FontPage::BtnCreateUdiskFileClick()
 {
     const std::string folder = FontFolder();
-    for (const fonts::ToolStep& step : fonts::PlanUdiskCopies(FileRows())) {
+    const fonts::FileRows rows = FileRows();
+    const std::vector<fonts::ToolStep> steps = fonts::PlanUdiskCopies(rows);
+    if (const std::string refusal = fonts::FirstRefusal(rows, steps, folder, true); !refusal.empty()) {
+        host_.Warn(refusal);
+        return;
+    }
+    for (const fonts::ToolStep& step : steps) {
         if (step.kind == fonts::ToolStep::Kind::Pass) host_.MonitorLog("PASS", step.text, false);
         if (step.kind != fonts::ToolStep::Kind::Copy) continue;
         std::error_code error;
@@ -331,7 +355,14 @@ void FontPage::BtnOpenUdiskFileClick() { OpenFolder(FontFolder() + fonts::kUdisk
 void FontPage::BtnCreateBoardScribeClick()
 {
     const std::string folder = FontFolder();
-    for (const fonts::ToolStep& step : fonts::PlanBoardScribeCopies(FileRows())) {
+    const fonts::FileRows rows = FileRows();
+    const std::vector<fonts::ToolStep> steps = fonts::PlanBoardScribeCopies(rows);
+    // The BoardScribe names carry no address: only the size must fit.
+    if (const std::string refusal = fonts::FirstRefusal(rows, steps, folder, false); !refusal.empty()) {
+        host_.Warn(refusal);
+        return;
+    }
+    for (const fonts::ToolStep& step : steps) {
         if (step.kind == fonts::ToolStep::Kind::Pass) host_.MonitorLog("PASS", step.text, false);
         if (step.kind != fonts::ToolStep::Kind::Copy && step.kind != fonts::ToolStep::Kind::Stop) continue;
         std::error_code error;
@@ -427,6 +458,19 @@ void FontPage::suiButton21Click()
     const std::string source = FontFolder();
     const fs::path temp = HomePath(kTempFontFolder);
     std::error_code error;
+    const fonts::FileRows rows = FileRows();
+    std::vector<int> chosen;
+    if (writeFontOption_.checkedId() == 1) {
+        for (int r = 1; r <= static_cast<int>(rows.size()); ++r) chosen.push_back(r);
+    } else {
+        chosen.push_back(ChosenRow(*ui_->StringGridWriteFont));
+    }
+    const std::vector<fonts::ToolStep> steps = fonts::PlanDownloadCopies(rows, chosen);
+    // Nothing is copied or sent when a font would not lie within the flash.
+    if (const std::string refusal = fonts::FirstRefusal(rows, steps, source, true); !refusal.empty()) {
+        host_.Warn(refusal);
+        return;
+    }
 
     host_.MonitorLog("FILE", "Erase dire _temp/", true);
     fs::create_directories(temp, error);
@@ -437,26 +481,27 @@ void FontPage::suiButton21Click()
     }
 
     host_.MonitorLog("FILE", "Start copy _temp/", true);
-    const fonts::FileRows rows = FileRows();
-    std::vector<int> chosen;
-    if (writeFontOption_.checkedId() == 1) {
-        for (int r = 1; r <= static_cast<int>(rows.size()); ++r) chosen.push_back(r);
-    } else {
-        chosen.push_back(ChosenRow(*ui_->StringGridWriteFont));
-    }
     std::set<std::string> made;
-    for (const fonts::ToolStep& step : fonts::PlanDownloadCopies(rows, chosen)) {
+    std::string copyFailure;
+    for (const fonts::ToolStep& step : steps) {
         if (step.kind == fonts::ToolStep::Kind::Pass) {
             host_.MonitorLog("PASS", step.text, false);
             continue;
         }
         host_.MonitorLog("FILE", "Copy " + step.source + " to _temp/" + step.target, false);
-        fs::copy_file(source + step.source, temp / step.target, fs::copy_options::overwrite_existing, error);
-        if (error) {
-            host_.MonitorLog("ERROR", "Cannot copy " + source + step.source + ": " + error.message(), false);
+        const std::string failure = fonts::CopyFontFile(source + step.source, (temp / step.target).string());
+        if (!failure.empty()) {
+            const std::string message = "Cannot copy " + source + step.source + " to _temp/: " + failure;
+            host_.MonitorLog("ERROR", message, false);
+            if (copyFailure.empty()) copyFailure = message;
             continue;
         }
         made.insert(step.target);
+    }
+    // A font set with a file missing is not sent: the download ends with the box.
+    if (!copyFailure.empty()) {
+        host_.Warn(copyFailure);
+        return;
     }
 
     if (ui_->EditFlashPath->text().size() < kMinFolderChars) {

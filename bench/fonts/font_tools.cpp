@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bench/fields/integer_field.h"
+#include "bench/fonts/font_flash_range.h"
 #include "bench/fonts/font_names.h"
 #include "protocol/frame_text.h"
 
@@ -78,15 +79,39 @@ std::uint32_t FontBase(int item) { return item == 1 ? 0x00010000 : 0x00100000; }
 
 bool IsFontRow(const FileRow& row) { return !Contains(row[kFontId], "@"); }
 
-void AssignAddresses(FileRows& rows, std::uint32_t base)
+std::string AssignAddresses(FileRows& rows, std::uint32_t base, const std::string& folder)
 {
-    std::uint32_t address = base;
-    for (FileRow& row : rows) {
+    FileRows assigned = rows;
+    // 64 bits and the check before each step: a flash cell of gigabytes neither
+    // wraps the address nor gives the next font the same one.
+    std::uint64_t address = base;
+    for (FileRow& row : assigned) {
         if (!IsFontRow(row)) continue;
-        row[kAddress] = protocol::HexText32(address);
-        const fields::IntegerField flash = fields::ParseIntegerField(row[kFlash]);
-        address += static_cast<std::uint32_t>(flash.value.value_or(0));
+        const std::uint64_t flash = SizeOfCell(row[kFlash]).value_or(0);
+        if (std::string refusal = FlashRangeRefusal(folder + row[kFileName], address, flash);
+            !refusal.empty())
+            return refusal;
+        row[kAddress] = protocol::HexText32(static_cast<std::uint32_t>(address));
+        address += flash;
     }
+    rows = std::move(assigned);
+    return {};
+}
+
+std::string FirstRefusal(const FileRows& rows, const std::vector<ToolStep>& steps, const std::string& folder,
+                         bool needAddress)
+{
+    for (const ToolStep& step : steps) {
+        if (step.kind != ToolStep::Kind::Rename && step.kind != ToolStep::Kind::Copy) continue;
+        if (step.row < 1 || step.row > static_cast<int>(rows.size())) continue;
+        const FileRow& row = rows[static_cast<std::size_t>(step.row - 1)];
+        const std::uint64_t size = SizeOfCell(row[kBytes]).value_or(0);
+        const std::string path = folder + row[kFileName];
+        std::string refusal =
+            needAddress ? FlashRangeRefusal(path, row[kAddress], size) : FontSizeRefusal(path, size);
+        if (!refusal.empty()) return refusal;
+    }
+    return {};
 }
 
 void SortById(FileRows& rows)

@@ -19,8 +19,10 @@ bool IsFontRow(const FileRow& row);
 
 // Consecutive addresses from the base: each font row gets HexText32 of the running
 // address, which then grows by the row's "Flash" cell (0 when it holds no number);
-// other rows keep their address and do not move it.
-void AssignAddresses(FileRows& rows, std::uint32_t base);
+// other rows keep their address and do not move it. When a font would not end
+// within the flash the rows stay as they were and the box that says so (naming
+// folder + file) comes back; empty when every font got its address.
+std::string AssignAddresses(FileRows& rows, std::uint32_t base, const std::string& folder = {});
 
 // Sorts by columns 1 to 9 joined with "/" after each, ignoring letter case
 // ("@File" before "FT", ids digit by digit); column 0 keeps its numbers.
@@ -56,6 +58,12 @@ std::vector<ToolStep> PlanBoardScribeCopies(const FileRows& rows);
 // The copies "Send Font to LED" makes into the temporary folder (targets are bare
 // names there): rows without FT, or with an address shorter than 2 characters, pass.
 std::vector<ToolStep> PlanDownloadCopies(const FileRows& rows, const std::vector<int>& gridRows);
+
+// The first refusal among the rows a tool is about to change a file for (steps of
+// kind Rename or Copy): with `needAddress` the file's address and size must lie
+// within the flash, otherwise only its size must fit. Empty when none is refused.
+std::string FirstRefusal(const FileRows& rows, const std::vector<ToolStep>& steps, const std::string& folder,
+                         bool needAddress);
 
 // "Font Report": one monitor line per row, tag and text.
 struct ReportLine {

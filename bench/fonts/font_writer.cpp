@@ -1,15 +1,18 @@
 #include "bench/fonts/font_writer.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "bench/fonts/font_files.h"
+#include "bench/fonts/font_flash_range.h"
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_names.h"
 #include "bench/fonts/sign_font_frames.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/transfer_progress.h"
+#include "protocol/frame_text.h"
 
 namespace fonts {
 
@@ -21,6 +24,7 @@ struct FontWriter::Run {
     std::size_t files = 0;
     long long bytesSent = 0;
     long long bytesTotal = 0;
+    bool unfinished = false;  // some pages of the current file went out, not all were answered
 };
 
 FontWriter::FontWriter(kit::BenchHost& host, std::uint16_t signId) : host_(host), signId_(signId) {}
@@ -59,7 +63,10 @@ FontWriter::Outcome FontWriter::WriteTempFontsToSign(const std::string& tempFold
         host_.ProcessEvents();
         const Outcome outcome = WriteFileToSignMemory(DownloadAddress(name), (folder / name).string(), run);
         if (outcome == Outcome::Failed) host_.MonitorLog(tag, "Error!", false);
-        if (outcome != Outcome::Written) return outcome;
+        if (outcome != Outcome::Written) {
+            if (run.unfinished) EraseUnfinished(DownloadAddress(name));
+            return outcome;
+        }
         ++written;
     }
     host_.MonitorLog("MWRD", "total " + std::to_string(written), false);
@@ -70,10 +77,18 @@ FontWriter::Outcome FontWriter::WriteTempFontsToSign(const std::string& tempFold
 FontWriter::Outcome FontWriter::WriteFileToSignMemory(std::uint32_t address, const std::string& path,
                                                       Run& run)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (!file || error) return Outcome::Failed;
+    run.unfinished = false;
+    // The file is read once: a file that changes meanwhile is sent as it was.
+    const FontFileContent content = ReadFontFile(path);
+    std::string refusal = content.error;
+    if (refusal.empty()) refusal = FlashRangeRefusal(path, address, content.bytes.size());
+    if (!refusal.empty()) {
+        host_.MonitorLog("ERROR", refusal, false);
+        return Outcome::Failed;
+    }
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.bytes.data()),
+                                              content.bytes.size());
+    const std::size_t size = bytes.size();
     // k counts the pages of this file sent so far, T is the file's page count; an
     // empty file is one empty page.
     const long long pages = PageCount(size);
@@ -82,18 +97,20 @@ FontWriter::Outcome FontWriter::WriteFileToSignMemory(std::uint32_t address, con
     host_.SetStatusText("");
     host_.MonitorLog("MWRD", "Mode=0x55,Fast Flash Clear 4K", false);
 
-    std::vector<std::uint8_t> page(kPageBytes);
     for (long long k = 1; k <= pages; ++k) {
-        file.read(reinterpret_cast<char*>(page.data()), static_cast<std::streamsize>(page.size()));
-        const auto n = static_cast<std::size_t>(file.gcount());
-        const std::vector<std::uint8_t> wire = BuildPageWrite(signId_, address, std::span(page).first(n));
+        const std::span<const std::uint8_t> page =
+            bytes.subspan(static_cast<std::size_t>(k - 1) * kPageBytes);
+        const std::size_t n = std::min(page.size(), kPageBytes);
+        const std::vector<std::uint8_t> wire = BuildPageWrite(signId_, address, page.first(n));
         run.progress->Show("file " + std::to_string(run.file) + " of " + std::to_string(run.files) +
                                ", page " + std::to_string(k) + " of " + std::to_string(pages),
                            run.bytesSent, run.bytesTotal);
         host_.MonitorLog("SEND", std::to_string(k) + "/" + std::to_string(pages) + ": " + std::to_string(n),
                          false);
         host_.SetHexData("Send binary");
+        run.unfinished = true;
         if (host_.ExchangeBytes(wire, false) < 4) return Outcome::Failed;
+        if (k == pages) run.unfinished = false;
         run.bytesSent += static_cast<long long>(n);
         if (run.progress->PageAnswered()) {
             host_.MonitorLog("STOP", kit::CancelledText(k, pages), true);
@@ -102,6 +119,21 @@ FontWriter::Outcome FontWriter::WriteFileToSignMemory(std::uint32_t address, con
         address += kPageBytes;
     }
     return Outcome::Written;
+}
+
+void FontWriter::EraseUnfinished(std::uint32_t address)
+{
+    // The sign lists a font by the FT mark of its first page; the delete frame clears
+    // that mark so a font whose last pages never came is not listed.
+    host_.SetHexData(BuildFontDeleteFrame(signId_, address));
+    const int result = host_.SendFrameText();
+    const std::string where = protocol::HexText32(address);
+    if (Accepted(host_.Reply().bytes, result)) {
+        host_.MonitorLog("ERASE", "Unfinished font at " + where + " erased", false);
+    } else {
+        host_.MonitorLog("ERASE",
+                         "Unfinished font at " + where + " could not be erased: the sign may list it", false);
+    }
 }
 
 }  // namespace fonts

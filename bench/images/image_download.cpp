@@ -1,11 +1,10 @@
 #include "bench/images/image_download.h"
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <vector>
+#include <span>
 
+#include "bench/images/byte_file.h"
 #include "bench/kit/bench_host.h"
 
 namespace images {
@@ -29,27 +28,33 @@ DownloadResult DownloadImageFile(kit::BenchHost& host, const DownloadOptions& op
         host.Warn("Cannot open " + options.path + ": " + (error ? error.message() : "not a file"));
         return result;
     }
-    std::ifstream in(options.path, std::ios::binary | std::ios::ate);
-    const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (end < 0) {
-        host.Warn("Cannot open " + options.path + ": " + std::strerror(errno));
+    // The file is read once, before the first page: a file that changes while it is
+    // sent still goes out as it was, with the page count that fits it. A file that is
+    // too long, or grows too long before it is read, is refused without reading it all.
+    constexpr std::uint64_t kMostBytes = kOgifMaxPages * kOgifPageBytes;
+    const auto tooLong = [&](const std::string& size) {
+        host.Warn("The file " + options.path + " is " + size + " bytes long; at most " +
+                  std::to_string(kMostBytes) + " bytes can be sent.");
+        return result;
+    };
+    if (const std::uintmax_t stated = std::filesystem::file_size(options.path, error);
+        !error && stated > kMostBytes)
+        return tooLong(std::to_string(stated));
+    const FileBytes read = ReadByteFile(options.path, kMostBytes);
+    if (!read.error.empty()) {
+        host.Warn("Cannot open " + options.path + ": " + read.error);
         return result;
     }
-    const auto size = static_cast<std::uint64_t>(end);
-    in.seekg(0);
+    if (read.bytes.size() > kMostBytes) return tooLong("more than " + std::to_string(kMostBytes));
+    const std::span<const std::uint8_t> content(read.bytes);
+    const std::uint64_t size = content.size();
     const std::uint64_t dataPages = OgifPageCount(size);
-    if (dataPages > kOgifMaxPages) {
-        host.Warn("The file " + options.path + " is " + std::to_string(size) + " bytes long; at most " +
-                  std::to_string(kOgifMaxPages * kOgifPageBytes) + " bytes can be sent.");
-        return result;
-    }
 
     const OgifFile file{options.signId, options.programId, static_cast<std::uint16_t>(dataPages),
                         options.fileType};
     // k counts the pages sent, the header page as page 1; the total is T + 1.
     result.pagesTotal = dataPages + 1;
     const auto progress = host.BeginTransfer(kDownloadTitle);
-    std::vector<std::uint8_t> chunk(kOgifPageBytes);
     std::uint64_t bytesSent = 0;
     for (std::int64_t p = -1; p < static_cast<std::int64_t>(dataPages); ++p) {
         host.ProcessEvents();
@@ -59,9 +64,9 @@ DownloadResult DownloadImageFile(kit::BenchHost& host, const DownloadOptions& op
         if (p < 0) {
             host.SetHexData(OgifHeaderFrame(file, options.program));
         } else {
-            in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-            n = static_cast<std::size_t>(in.gcount());
-            host.SetHexData(OgifDataFrame(file, static_cast<std::uint16_t>(p), std::span(chunk).first(n)));
+            const std::span<const std::uint8_t> rest = content.subspan(bytesSent);
+            n = std::min<std::size_t>(rest.size(), kOgifPageBytes);
+            host.SetHexData(OgifDataFrame(file, static_cast<std::uint16_t>(p), rest.first(n)));
         }
         host.ShowFrameLayout(kFrameLayout);
         const int count = host.SendFrameText();

@@ -43,7 +43,9 @@ struct DownloadResult {
     std::uint64_t pagesTotal = 0;
 };
 
-// The paged download: the header page, then the file's pages of 248 bytes, each
+// The paged download: the file is read whole before the first page (a file that
+// changes meanwhile goes out as it was; one longer than the most T can count is
+// refused unread), then the header page and the file's pages of 248 bytes, each
 // shown in the protocol view, sent through the send path and answered before the
 // next goes out. It stops at the first page without a reply, with a status other
 // than 00 or with the page just sent in the answer's page field, and ends quietly

@@ -88,6 +88,11 @@ void MakeXbmpPage::BtnSaveObmpClick()
     std::string path =
         host_.SaveFileName("Save OBMP", kSaveDialog1Filter, host_.HomeFolder(), kSaveDialog1FileName);
     if (path.empty()) return;
+    // Without a picture there is nothing to convert: an empty file is no OBMP of it.
+    if (image1_.isNull()) {
+        host_.Inform(kNoObmpPictureText);
+        return;
+    }
     path = images::WithExtension(path, ".obmp");
     const std::string widthText = ui_->EditBitmapWidth->text().toStdString();
     const std::string heightText = ui_->EditBitmapHeight->text().toStdString();
@@ -103,7 +108,8 @@ void MakeXbmpPage::BtnSaveObmpClick()
         return;
     }
     emit ObmpSaved(QString::fromStdString(path));
-    host_.Inform(path);
+    const std::string cut = images::ObmpCutNote(image1_.size());
+    host_.Inform(cut.empty() ? path : path + "\n\n" + cut);
 }
 
 void MakeXbmpPage::BtnOpenBitmap2Click()

@@ -17,6 +17,9 @@ class MakeXbmpPage;
 // Save dialog of the OBMP converter: its filter and the name it proposes.
 inline constexpr char kSaveDialog1Filter[] = "*.obmp|*.obmp";
 inline constexpr char kSaveDialog1FileName[] = "obmp1";
+// What "Save to OBMP" says when no picture is loaded (none opened, or it failed to open).
+inline constexpr char kNoObmpPictureText[] =
+    "There is no picture to save: open a bitmap first. Nothing was written.";
 
 // The page "Make XBmp": converts bitmaps into the sign's OBMP (seven colours) and
 // XBMP (full colour) image files, one inner page each.

@@ -9,6 +9,18 @@ QSize ClippedObmpSize(QSize picture)
     return {std::clamp(picture.width(), 0, kObmpMaxWidth), std::clamp(picture.height(), 0, kObmpMaxHeight)};
 }
 
+std::string ObmpCutNote(QSize picture)
+{
+    const QSize kept = ClippedObmpSize(picture);
+    if (kept == picture) return {};
+    const auto text = [](QSize size) {
+        return std::to_string(size.width()) + " x " + std::to_string(size.height());
+    };
+    return "The picture of " + text(picture) + " pixels was cut to " + text(kept) +
+           ": an OBMP file holds at most " + text({kObmpMaxWidth, kObmpMaxHeight}) +
+           " pixels, the rest is not in the file.";
+}
+
 QImage SevenColourPreview(const QImage& picture, ColourSwitches switches)
 {
     if (picture.isNull()) return {};

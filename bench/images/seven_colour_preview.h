@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <string>
 
 namespace images {
 
@@ -18,6 +19,10 @@ struct ColourSwitches {
 
 // The picture's size clipped to 1024 x 128.
 QSize ClippedObmpSize(QSize picture);
+
+// What the OBMP save says of a picture it had to cut: "The picture of 1500 x 200
+// pixels was cut to 1024 x 128 ..."; empty when the picture fits whole.
+std::string ObmpCutNote(QSize picture);
 
 // The seven-colour preview of a picture, clipped to 1024 x 128: each component of
 // 128 or more that is switched on becomes full, everything else dark, so every

@@ -122,6 +122,26 @@ TEST(FontNames, SchemesOfTheTools)
     EXPECT_EQ(fonts::DownloadFileName("123456789"), "_23456789.bin");
 }
 
+TEST(FontNames, HeaderBytesUnfitForAFileNameAreReplaced)
+{
+    FileRow row{};
+    row[fonts::kFontId] = "FT0200";
+    row[fonts::kFontName] = fonts::TextOfNameBytes("A/B\\:*");
+    row[fonts::kHeight] = "16";
+    row[fonts::kWidth] = "8";
+    row[fonts::kAddress] = "100000";
+    EXPECT_EQ(fonts::FontFileName(row), "[00100000]_FT0200_A_B____16x8.bin");
+    EXPECT_EQ(fonts::BoardScribeFileName(row), "[FT0200] A_B___ 16 x 8");
+
+    const std::pair<std::string, std::string> pieces[] = {
+        {"..", ".."},  // a piece of a longer name: dots are harmless there
+        {std::string("a\x01\x1f\x7f", 4), "a___"},
+        {"?\"<>|", "_____"},
+        {"宋体", "宋体"},  // a GBK name shown as UTF-8 stays whole
+    };
+    for (const auto& [cell, piece] : pieces) EXPECT_EQ(fonts::FileNamePiece(cell), piece) << cell;
+}
+
 TEST(FontNames, AddressOfADownloadCopy)
 {
     const std::pair<const char*, std::uint32_t> cases[] = {

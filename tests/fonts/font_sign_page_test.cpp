@@ -153,8 +153,11 @@ TEST_P(FontSignPageTest, CancelAfterNPagesStopsAndReadsTheListBack)
     EXPECT_TRUE(std::none_of(host.monitorLines.begin(), host.monitorLines.end(), [](const std::string& line) {
         return line.find("total") != std::string::npos;
     }));
-    // The header page of b.bin made it, so the sign lists both.
-    EXPECT_EQ(Column("StringGridFont", 1), (Strings{" FT0200", " FT0201"}));
+    // The header page of b.bin made it but its last page did not: its FT mark is
+    // cleared again, so the sign lists only the whole font.
+    EXPECT_EQ(Lines("ERASE"), (Strings{"[ERASE]: Unfinished font at 00102000 erased"}));
+    EXPECT_EQ(Column("StringGridFont", 1), (Strings{" FT0200"}));
+    EXPECT_EQ(Flash(0x00102000, 2), (std::vector<std::uint8_t>{0x00, 0x00}));
 }
 
 TEST_P(FontSignPageTest, APageAnsweredWithFewerThanFourBytesEndsTheDownload)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fonts/font_flash_range.h"
+
 namespace {
 
 using fonts::FileRow;
@@ -43,6 +45,86 @@ TEST(FontTools, AddressAutomaticSkipsOtherFiles)
     EXPECT_EQ(rows[1][fonts::kAddress], "keep");
     EXPECT_EQ(rows[2][fonts::kAddress], "00102000");
     EXPECT_EQ(rows[3][fonts::kAddress], "00103000");  // an empty Flash cell adds nothing after it
+}
+
+TEST(FontTools, AddressAutomaticNeverGoesPastTheFlashNorRepeatsAnAddress)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> flashes;  // of the font rows, in order
+        std::string refused;               // the file named in the box; empty when all fit
+    };
+    const Case cases[] = {
+        // A flash cell of 2 GB does not read as 0: the font after it would share its address.
+        {"over 2 GB", {"2147487744", "4096"}, "a0"},
+        {"past 16 MB", {"15728640", "4096"}, "a1"},
+        {"an empty flash cell at 16 MB", {"15728640", ""}, "a1"},
+        {"exactly 16 MB", {"15724544", "4096"}, ""},
+        {"over 4 GB", {"4096", "4294971392"}, "a1"},
+    };
+    for (const Case& c : cases) {
+        FileRows rows;
+        for (std::size_t i = 0; i < c.flashes.size(); ++i)
+            rows.push_back(Font("FT0200", "a" + std::to_string(i), "old", c.flashes[i]));
+        const FileRows before = rows;
+        const std::string box = fonts::AssignAddresses(rows, fonts::FontBase(0), "/f/");
+        if (c.refused.empty()) {
+            EXPECT_EQ(box, "") << c.name;
+            EXPECT_EQ(rows[0][fonts::kAddress], "00100000") << c.name;
+            continue;
+        }
+        EXPECT_EQ(box.find("/f/" + c.refused + " "), box.find("Font file ") + 10) << c.name << ": " << box;
+        EXPECT_NE(box.find("0x01000000 (16 MB"), std::string::npos) << c.name << ": " << box;
+        EXPECT_EQ(rows, before) << c.name;  // nothing half assigned
+    }
+}
+
+TEST(FontTools, FlashRangeOfAFontTable)
+{
+    struct Case {
+        const char* address;
+        std::uint64_t size;
+        const char* refusal;  // a piece of the box; empty when the font fits
+    };
+    const Case cases[] = {
+        {"00FFFF00", 256, ""},
+        {"00FFFF00", 512, "at address 0x00FFFF00 with 512 bytes does not end within the limit 0x01000000"},
+        {"01000000", 0, "at address 0x01000000 with 0 bytes"},
+        {"01000100", 300, "at address 0x01000100"},
+        {"123456789", 1, "at address 0x123456789"},  // never cut to its last eight digits
+        {"00100000", 2147483649ull, "is 2147483649 bytes, larger than the sign's flash up to 0x01000000"},
+        {"00000000", 0x1000000, ""},
+        {"10G000", 1, "address \"10G000\" is no hex number"},
+        {"", 1, "address \"\" is no hex number"},
+        {"ffffffffffffffffff", 1, "is no hex number"},
+    };
+    for (const Case& c : cases) {
+        const std::string box = fonts::FlashRangeRefusal("/f/x.bin", c.address, c.size);
+        if (*c.refusal == 0) {
+            EXPECT_EQ(box, "") << c.address;
+        } else {
+            EXPECT_EQ(box.rfind("Font file /f/x.bin", 0), 0u) << box;
+            EXPECT_NE(box.find(c.refusal), std::string::npos) << box;
+            EXPECT_NE(box.find("0x01000000 (16 MB"), std::string::npos) << box;
+        }
+    }
+}
+
+TEST(FontTools, EveryToolChecksItsRowsBeforeItStarts)
+{
+    FileRows rows = {Font("FT0200", "a.bin", "00100000"), Font("FT0201", "b.bin", "00FFFF00")};
+    rows[1][fonts::kBytes] = "512";
+    const auto box = [&](const std::vector<ToolStep>& steps, bool needAddress) {
+        return fonts::FirstRefusal(rows, steps, "/f/", needAddress);
+    };
+    EXPECT_NE(box(fonts::PlanRename(rows), true).find("/f/b.bin at address 0x00FFFF00"), std::string::npos);
+    EXPECT_NE(box(fonts::PlanUdiskCopies(rows), true).find("/f/b.bin"), std::string::npos);
+    EXPECT_NE(box(fonts::PlanDownloadCopies(rows, {1, 2}), true).find("/f/b.bin"), std::string::npos);
+    EXPECT_EQ(box(fonts::PlanDownloadCopies(rows, {1}), true), "");
+    EXPECT_EQ(box(fonts::PlanBoardScribeCopies(rows), false), "");  // its names carry no address
+    rows[0][fonts::kBytes] = "4294967296";
+    EXPECT_NE(box(fonts::PlanBoardScribeCopies(rows), false).find("/f/a.bin is 4294967296 bytes"),
+              std::string::npos);
 }
 
 TEST(FontTools, SortPutsOtherFilesFirstAndKeepsNumbers)

@@ -237,14 +237,55 @@ TEST_F(MakeXbmpHandlersTest, SavesTheObmpWithItsOwnExtensionAndHandsThePathOn)
     EXPECT_FALSE(std::filesystem::exists(home.File("out.bmp")));
 }
 
-TEST_F(MakeXbmpHandlersTest, SavingWithoutAPictureWritesAnEmptyObmp)
+TEST_F(MakeXbmpHandlersTest, SavingWithoutAPictureSaysSoAndWritesNothing)
 {
-    host.fileAnswers.push_back(home.File("obmp1"));
-    Click("BtnSaveObmp");
-    const Bytes file = ReadBytes(home.File("obmp1.obmp"));
-    ASSERT_EQ(file.size(), 32u);
-    EXPECT_EQ(file[4] | file[5] << 8, 0);
-    EXPECT_EQ(file[6], 0);
+    // None opened yet, then one that failed to open: no 0 x 0 file is reported as saved.
+    const std::string text = home.File("notes.png");
+    std::ofstream(text) << "not a picture";
+    for (const bool triedToOpen : {false, true}) {
+        host.boxes.clear();
+        if (triedToOpen) OpenObmpPicture(text);
+        host.fileAnswers.push_back(home.File("obmp1"));
+        Click("BtnSaveObmp");
+        EXPECT_EQ(host.boxes.back(), kNoObmpPictureText);
+        EXPECT_EQ(host.boxes.size(), triedToOpen ? 2u : 1u);
+        EXPECT_FALSE(std::filesystem::exists(home.File("obmp1.obmp")));
+        EXPECT_TRUE(saved.empty());
+    }
+}
+
+TEST_F(MakeXbmpHandlersTest, APictureCutToTheObmpSizeSaysSoAndToWhat)
+{
+    struct Case {
+        int w, h;
+        const char* note;  // after the path; empty when the picture fits
+    };
+    const Case cases[] = {
+        {1500, 200,
+         "The picture of 1500 x 200 pixels was cut to 1024 x 128: an OBMP file holds at most 1024 x 128 "
+         "pixels, the rest is not in the file."},
+        {1025, 10, "The picture of 1025 x 10 pixels was cut to 1024 x 10"},
+        {20, 129, "The picture of 20 x 129 pixels was cut to 20 x 128"},
+        {1024, 128, ""},
+    };
+    for (const Case& c : cases) {
+        host.boxes.clear();
+        OpenObmpPicture(SavePicture("big.png", Generated(c.w, c.h)));
+        host.fileAnswers.push_back(home.File("big"));
+        Click("BtnSaveObmp");
+        const std::string path = home.File("big.obmp");
+        ASSERT_EQ(host.boxes.size(), 1u) << c.w << " x " << c.h;
+        if (*c.note == 0) {
+            EXPECT_EQ(host.boxes[0], path);
+        } else {
+            EXPECT_EQ(host.boxes[0].rfind(path + "\n\n" + c.note, 0), 0u) << host.boxes[0];
+        }
+        // The file holds the part that was kept.
+        const Bytes file = ReadBytes(path);
+        ASSERT_GE(file.size(), 32u);
+        EXPECT_EQ(file[4] | file[5] << 8, std::min(c.w, 1024));
+        EXPECT_EQ(file[6], std::min(c.h, 128));
+    }
 }
 
 TEST_F(MakeXbmpHandlersTest, AnObmpThatCannotBeWrittenIsReportedAndNotHandedOn)

@@ -64,7 +64,9 @@ TEST(FontBatch, SendsFontsCancelsAfterNPagesAndReadsTheListBack)
     // a.bin is three pages, so the fourth answered page is the first of b.bin.
     EXPECT_TRUE(has("[STOP]: Cancelled after page 1 of 3")) << output;
     EXPECT_TRUE(has("StringGridFont[1]=1\t FT0200\t00100000\tARIAL\t4096")) << output;
-    EXPECT_TRUE(has("StringGridFont[2]=2\t FT0201\t00101000\tHZK\t4096")) << output;
+    // b.bin stopped after its first page: its FT mark is cleared, the sign lists a.bin only.
+    EXPECT_TRUE(has("[ERASE]: Unfinished font at 00101000 erased")) << output;
+    EXPECT_EQ(output.find("StringGridFont[2]="), std::string::npos) << output;
     EXPECT_FALSE(has("[MWRD]: total 2")) << output;
 }
 
