@@ -20,6 +20,12 @@ bool NameIsAbsent(const std::string& path);
 // Whether this process may write the file or folder path.
 bool IsWritable(const std::string& path);
 
+// Renames from to to, refusing when to exists, and makes the rename durable (the
+// folder is flushed on POSIX, the move is written through on Windows). Empty when
+// done, else the reason. Where a file system cannot refuse in the rename itself,
+// a check just before has to do.
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to);
+
 // Up to `count` bytes at `offset` of a regular file; nullopt when it is none or
 // cannot be read. A FIFO would block and a device may never end (or change state
 // when opened), so neither is opened at all.

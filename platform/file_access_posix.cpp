@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/file_access.h"
 
@@ -34,6 +38,24 @@ bool NameIsAbsent(const std::string& path)
 }
 
 bool IsWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    namespace fs = std::filesystem;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        // Some file systems (a U-disk's among them) cannot refuse to replace in the
+        // rename itself; there the check just before has to do.
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return std::strerror(errno);
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(to, error))) return std::strerror(EEXIST);
+        if (std::rename(from.c_str(), to.c_str()) != 0) return std::strerror(errno);
+    }
+    const fs::path folder = fs::path(to).parent_path();
+    const OsHandle fd(HandleKind::File,
+                      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) ::fsync(FdOf(fd));
+    return {};
+}
 
 std::optional<std::vector<std::uint8_t>> ReadRegularFileChunk(const std::string& path, long long offset,
                                                               std::size_t count)

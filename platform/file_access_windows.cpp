@@ -60,6 +60,16 @@ bool IsWritable(const std::string& path)
     return true;
 }
 
+std::string RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing target itself.
+    if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return {};
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return "File exists";
+    return "error " + std::to_string(error);
+}
+
 std::optional<std::vector<std::uint8_t>> ReadRegularFileChunk(const std::string& path, long long offset,
                                                               std::size_t count)
 {
