@@ -44,8 +44,14 @@ int Library::Open()
     LibraryFiles files = LibraryFiles::In(where.folder);
     if (!platform::IsRegularFile(files.cmdSet) || !platform::IsRegularFile(files.sendFrame))
         return kFilesMissing;
-    if (!WriteKeys(files.sendFrame, {{kTechServer, kKeyEmail, std::string(kContactAddress)}}))
+    // The folder belongs to one open library at a time: another host's Send would
+    // replace the frames and replies this one reads. Where the folder cannot be
+    // locked at all (a file system without locks) it is used as before.
+    if (folder_.TryLock(where.folder) == platform::FolderLock::Result::Busy) return kFileWrite;
+    if (!WriteKeys(files.sendFrame, {{kTechServer, kKeyEmail, std::string(kContactAddress)}})) {
+        folder_.Unlock();
         return kFileWrite;
+    }
     files_ = std::move(files);
     return kOk;
 }
@@ -54,6 +60,7 @@ int Library::Close()
 {
     if (!files_) return kCloseNotOpen;
     files_.reset();
+    folder_.Unlock();
     return kOk;
 }
 
@@ -123,7 +130,8 @@ int Library::SetScreenId(std::int32_t screenId)
 int Library::Cmd2Frame(std::string_view command)
 {
     if (!files_) return kNotOpen;
-    const BuiltFrames built = BuildCommandFrames(ProfileSnapshot::Load(files_->cmdSet), command);
+    const BuiltFrames built =
+        BuildCommandFrames(ProfileSnapshot::LoadSection(files_->cmdSet, command), command);
     if (!built.ok()) return kCmdNotBuilt;
     const auto old = platform::ReadWholeFile(files_->frameInput);
     if (!old && platform::IsRegularFile(files_->frameInput))
@@ -138,7 +146,12 @@ int Library::CmdSet(std::string_view command, std::int32_t number, std::string_v
     if (!files_) return kNotOpen;
     if (HasLineBreak(value) || HasLineBreak(command)) return kBadArgument;
     if (number < 0 || number > 99) return kParamValue;
-    const ProfileSnapshot definitions = ProfileSnapshot::Load(files_->cmdSet);
+    // The file is read once: its command's section gives the definition, and the
+    // new value goes into that section of the same text.
+    const std::string content = platform::ReadWholeFile(files_->cmdSet).value_or(std::string());
+    const auto span = platform::FindSection(content, command);
+    const ProfileSnapshot definitions(
+        span ? std::string_view(content).substr(span->begin, span->end - span->begin) : std::string_view());
     const std::string prefix = SetParamPrefix(number);
     const auto current = definitions.Text(command, prefix + "_VALU");
     const auto type = definitions.Text(command, prefix + "_TYPE");
@@ -147,7 +160,7 @@ int Library::CmdSet(std::string_view command, std::int32_t number, std::string_v
 
     auto write = [&](std::string_view key, std::string text) {
         const std::string name = prefix + std::string(key);
-        return WriteKeys(files_->cmdSet, {{command, name, std::move(text)}}) ? kOk : kFileWrite;
+        return WriteKeyInText(files_->cmdSet, content, {command, name, std::move(text)}) ? kOk : kFileWrite;
     };
     if (*type == "STR") return write("_VALU", "\"" + std::string(value) + "\"");
     if (*type == "FILE") return write(isAddress ? "_INIT" : "_VALU", std::string(value));

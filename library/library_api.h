@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "library/send_engine.h"
+#include "platform/folder_lock.h"
 
 namespace signlink {
 
 // The library's one process-wide state: the path of the library file, captured at
-// load, and the four file bindings while it is open. No lock: hosts call one
+// load, and the four file bindings and the lock on their folder while it is open. No lock: hosts call one
 // export at a time.
 class Library {
 public:
@@ -42,6 +43,7 @@ public:
 private:
     std::string libraryPath_;
     std::optional<LibraryFiles> files_;
+    platform::FolderLock folder_;  // held while open
 };
 
 }  // namespace signlink

@@ -1,6 +1,7 @@
 #include "library/profile_snapshot.h"
 
 #include <charconv>
+#include <fstream>
 #include <unordered_set>
 
 #include "platform/profile.h"
@@ -75,6 +76,26 @@ ProfileSnapshot::ProfileSnapshot(std::string_view content)
 ProfileSnapshot ProfileSnapshot::Load(const std::string& path)
 {
     return ProfileSnapshot(platform::ReadWholeFile(path).value_or(std::string()));
+}
+
+ProfileSnapshot ProfileSnapshot::LoadSection(const std::string& path, std::string_view section)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string kept;  // the section's lines as they are in the file
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        const bool newline = !in.eof();
+        std::string_view body = line;
+        if (newline && !body.empty() && body.back() == '\r') body.remove_suffix(1);
+        if (const auto name = platform::SectionName(body)) {
+            if (inside) break;
+            inside = platform::SameName(*name, TrimBlanks(section));
+        }
+        if (!inside) continue;
+        kept += line;
+        if (newline) kept += '\n';
+    }
+    return ProfileSnapshot(kept);
 }
 
 std::optional<std::string> ProfileSnapshot::Text(std::string_view section, std::string_view key) const

@@ -17,6 +17,10 @@ public:
     explicit ProfileSnapshot(std::string_view content);
     // An absent or unreadable file reads as empty.
     static ProfileSnapshot Load(const std::string& path);
+    // Only the first section of that name, read line by line: a file of many
+    // commands costs the memory of the one section asked for, not of the file.
+    // Lookups in that section give what Load's would.
+    static ProfileSnapshot LoadSection(const std::string& path, std::string_view section);
 
     std::optional<std::string> Text(std::string_view section, std::string_view key) const;
     // Decimal integers; absent, empty or not a number gives nullopt.

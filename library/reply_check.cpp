@@ -1,9 +1,23 @@
 #include "library/reply_check.h"
 
+#include <algorithm>
+
 #include "library/result_codes.h"
 #include "protocol/check_sum.h"
+#include "protocol/unescape.h"
 
 namespace signlink {
+namespace {
+
+// True when the bytes end in a 7D that no following byte completes.
+bool EndsInOpenEscape(std::span<const std::uint8_t> bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) i += bytes[i] == 0x7D ? 2 : 1;
+    return i > bytes.size();
+}
+
+}  // namespace
 
 bool IsCompleteReply(std::span<const std::uint8_t> raw)
 {
@@ -17,19 +31,19 @@ ReplyVerdict AcceptReply(std::span<const std::uint8_t> raw)
     if (raw.empty()) return {kNoReply, {}};
     if (!IsCompleteReply(raw) || raw.size() < 4) return {kReplyNotFramed, {}};
 
-    std::vector<std::uint8_t> plain;
+    // The body between 7E 0x and 7E 00, unescaped as every reply is (7D 01 gives
+    // 7D, 7D and any other byte 7E).
     const std::span<const std::uint8_t> inner = raw.subspan(2, raw.size() - 4);
-    plain.reserve(inner.size());
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-        if (inner[i] != 0x7D) {
-            plain.push_back(inner[i]);
-            continue;
-        }
-        const bool hasNext = i + 1 < inner.size();
-        plain.push_back(hasNext && inner[i + 1] == 0x01 ? 0x7D : 0x7E);
-        if (hasNext) ++i;
-    }
+    std::vector<std::uint8_t> plain(inner.size() + 1);
+    plain[0] = 0x7E;  // a stand-in start marker, which UnescapeReply keeps
+    std::copy(inner.begin(), inner.end(), plain.begin() + 1);
+    plain.resize(protocol::UnescapeReply(plain.data(), plain.size()));
+    plain.erase(plain.begin());
     if (plain.size() < 2) return {kReplyNotFramed, {}};
+    // A 7D right before the end marker is an escape with no byte of its own: read
+    // as the whole line reads it, it would take the end marker's 7E. The check's last
+    // byte is then unreadable, whatever it would be taken for.
+    if (EndsInOpenEscape(inner)) return {kReplyCheck, {}};
 
     const std::size_t body = plain.size() - 2;
     const std::uint16_t sum = protocol::FrameCheckSum(std::span<const std::uint8_t>(plain.data(), body));

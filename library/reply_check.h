@@ -15,7 +15,8 @@ struct ReplyVerdict {
 
 // No byte: -5. Not 7E, 00..0F at the start and 7E 00 at the end, or too short to
 // hold a check field: -7. Check bytes that differ from FrameCheckSum and are not
-// FF: -6.
+// FF, or a check whose last byte is a 7D right before the end marker (an escape
+// that only the end marker's 7E would complete): -6.
 ReplyVerdict AcceptReply(std::span<const std::uint8_t> raw);
 
 // True when the bytes so far form a whole reply: 7E, a byte 00..0F, ..., 7E 00

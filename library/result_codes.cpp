@@ -24,7 +24,7 @@ const char* ResultMeaning(int code)
         case kSerialSettings:
             return "COM is 0 or absent, or ScreenID is outside 0..65535";
         case kFileWrite:
-            return "a file in the library's folder cannot be written";
+            return "a file in the library's folder cannot be written, or another host has the folder open";
         case kInternal:
             return "the system refused a resource";
         case kBadArgument:

@@ -21,4 +21,12 @@ bool WriteKeys(const std::string& path, const std::vector<KeyValue>& keys)
     return platform::WriteFileAtomically(path, text.Render());
 }
 
+bool WriteKeyInText(const std::string& path, std::string_view content, const KeyValue& entry)
+{
+    if (entry.value.find_first_of("\r\n") != std::string::npos) return false;
+    if (!platform::IsWritable(path)) return false;
+    const std::string text = platform::SetKeyInText(content, entry.section, entry.key, entry.value);
+    return platform::WriteFileAtomically(path, text);
+}
+
 }  // namespace signlink

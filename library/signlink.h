@@ -15,7 +15,15 @@
  *   FrameReturn.dat  results of the last Send      (created when first written)
  *
  * A host calls: OpenSF; optionally the setting exports and CmdSet; Cmd2Frame;
- * Send; SF_GetReturnValue per wanted frame; CloseSF. The state is process-wide and
+ * Send; SF_GetReturnValue per wanted frame; CloseSF.
+ *
+ * A folder belongs to one open library at a time. OpenSF takes an advisory lock on
+ * the folder (flock on POSIX), held until CloseSF or the end of the process, killed
+ * or not; OpenSF of a second host (or of a second copy of the library in one
+ * process) on the same folder returns 1030 and leaves it closed, so no host ever
+ * sends another's frames or reads another's replies. Hosts that share a sign use
+ * folders of their own (SIGNLINK_DIR). Programs that do not call OpenSF (an editor,
+ * signlink-cli between its commands) are not kept out. The state is process-wide and
  * has no lock: call the exports from one thread at a time. No export keeps a
  * pointer after it returns. Every export returns one of the codes below.
  */
@@ -68,7 +76,8 @@ enum SfResult {
     /* Send, serial link: COM is 0 or absent, or ScreenID outside 0..65535 */
     SF_ERR_SERIAL_SETTINGS = 1020,
     /* a file in the library's folder (or the folder itself) cannot be written; a
-     * file is then left as it was */
+     * file is then left as it was. OpenSF: also when another open library holds
+     * the folder */
     SF_ERR_FILE_WRITE = 1030,
     /* the system refused a resource (memory); nothing further was done */
     SF_ERR_INTERNAL = -1,
@@ -117,7 +126,8 @@ typedef struct SfIpRecord {
  * that is the one); CmdSet.cfg and SendFrame.cfg must lie there; writes
  * [TechServer] Email into SendFrame.cfg.
  * 0, 1001 already open, 1010 a file missing, 1030 the config folder or
- * SendFrame.cfg cannot be written (the library then stays closed). */
+ * SendFrame.cfg cannot be written, or another open library (another host)
+ * holds the folder (the library then stays closed). */
 int32_t SIGNLINK_CALL OpenSF(void);
 
 /* Closes the library; the four files stay as they are. 0, 1002 not open. */

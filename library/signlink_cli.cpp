@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "library/files_folder.h"
+#include "library/link_name.h"
 #include "library/result_codes.h"
+#include "library/send_engine.h"
 #include "library/signlink_loader.h"
+#include "platform/atomic_file.h"
 #include "platform/file_access.h"
+#include "platform/profile_text.h"
 #include "platform/self_path.h"
 #include "platform/shared_library.h"
 
@@ -51,8 +55,13 @@ void Usage()
         "                     own folder when writable, else $XDG_CONFIG_HOME/signlink\n"
         "                     (~/.config/signlink), seeded from the installed samples\n"
         "\n"
-        "Exit status: 0 when the library answered 0, 1 when it answered another code\n"
-        "or could not be loaded, 2 for a wrong command line.\n",
+        "send prints the reply status of each frame it sent (\"frame 0: status 00\", or\n"
+        "\"frame 0: no reply\").\n"
+        "\n"
+        "Exit status: 0 when the library answered 0 (and, for send, every frame got a\n"
+        "reply with status 00), 1 when it answered another code, a frame got no reply\n"
+        "or a status other than 00, or the library could not be loaded, 2 for a wrong\n"
+        "command line.\n",
         stdout);
 }
 
@@ -152,8 +161,69 @@ bool Report(const char* name, int32_t code)
     return code == signlink::kOk;
 }
 
+void Fail(const std::string& message) { std::fprintf(stderr, "signlink-cli: %s\n", message.c_str()); }
+
+// The library's folder and what the messages name.
+struct Place {
+    std::string folder;
+    std::string cmdSet;
+    std::string sendFrame;
+};
+
+// A command that CmdSet.cfg does not define is named as such; else what could not be built.
+void ExplainDefinition(const Place& place, const std::string& name, int32_t code)
+{
+    const auto content = platform::ReadWholeFile(place.cmdSet);
+    if (content && !platform::FindSection(*content, name)) {
+        Fail("no command " + name + " in CmdSet.cfg (" + place.cmdSet + ")");
+        return;
+    }
+    if (code == signlink::kCmdNotBuilt)
+        Fail("command " + name + " of " + place.cmdSet +
+             " cannot be built: a parameter is incomplete, its FILE cannot be read, or its frames are too "
+             "large");
+}
+
+// Prints the reply status of each frame of the run from `start` on; false when one
+// got no reply or a status other than 00 (each also named on standard error).
+bool ReportFrames(signlink::LoadedLibrary& lib, const Place& place, int32_t start, int32_t sendCode)
+{
+    const std::string link = signlink::LinkName(place.sendFrame);
+    std::vector<uint8_t> bytes(kReplyBytes);
+    int32_t frames = start;
+    int32_t length = 0;
+    lib.SF_GetReturnValue(&frames, &length, bytes.data());
+    bool ok = true;
+    for (int32_t k = start; k < frames; ++k) {
+        int32_t frame = k;
+        length = 0;
+        lib.SF_GetReturnValue(&frame, &length, bytes.data());
+        // The stored reply: sign id, length, command letters, then the status.
+        constexpr int32_t kStatusAt = 8;
+        if (length <= kStatusAt) {
+            std::printf("frame %d: no reply\n", k);
+            Fail("frame " + std::to_string(k) + ": no reply from the sign at " + link +
+                 (sendCode != signlink::kOk ? std::string(" (") + signlink::ResultMeaning(sendCode) + ")"
+                                            : ""));
+            ok = false;
+            continue;
+        }
+        char status[3];
+        std::snprintf(status, sizeof status, "%02X", bytes[kStatusAt]);
+        std::printf("frame %d: status %s\n", k, status);
+        if (bytes[kStatusAt] != 0) {
+            Fail("frame " + std::to_string(k) + ": the sign at " + link + " answered status " + status +
+                 " (not 00: it refused the frame)");
+            ok = false;
+        }
+    }
+    if (sendCode != signlink::kOk && ok)
+        Fail("Send to the sign at " + link + " failed: " + signlink::ResultMeaning(sendCode));
+    return ok && sendCode == signlink::kOk;
+}
+
 // Runs one command between OpenSF and CloseSF; returns the exit status.
-int Run(signlink::LoadedLibrary& lib, const Command& command)
+int Run(signlink::LoadedLibrary& lib, const Command& command, const Place& place)
 {
     const std::string& name = command.name;
     const std::vector<std::string>& args = command.args;
@@ -178,13 +248,24 @@ int Run(signlink::LoadedLibrary& lib, const Command& command)
         std::printf("ScreenID=%d\n", id);
         return ok ? 0 : 1;
     }
-    if (name == "cmdset")
-        return Report("CmdSet",
-                      lib.CmdSet(args[0].c_str(), command.a, args[2].c_str(), args.size() == 4 ? 1 : 0))
-                   ? 0
-                   : 1;
-    if (name == "frame") return Report("Cmd2Frame", lib.Cmd2Frame(args[0].c_str())) ? 0 : 1;
-    if (name == "send") return Report("Send", lib.Send(command.a, command.b)) ? 0 : 1;
+    if (name == "cmdset") {
+        const int32_t code =
+            lib.CmdSet(args[0].c_str(), command.a, args[2].c_str(), args.size() == 4 ? 1 : 0);
+        if (Report("CmdSet", code)) return 0;
+        if (code == signlink::kParamIncomplete) ExplainDefinition(place, args[0], code);
+        return 1;
+    }
+    if (name == "frame") {
+        const int32_t code = lib.Cmd2Frame(args[0].c_str());
+        if (Report("Cmd2Frame", code)) return 0;
+        ExplainDefinition(place, args[0], code);
+        return 1;
+    }
+    if (name == "send") {
+        const int32_t code = lib.Send(command.a, command.b);
+        Report("Send", code);
+        return ReportFrames(lib, place, command.a, code) ? 0 : 1;
+    }
     // reply
     int32_t frame = command.a;
     int32_t length = 0;
@@ -250,12 +331,23 @@ int main(int argc, char** argv)
     if (command->name == "show")
         std::printf("library=%s\nfolder=%s (%s)\n", lib->Path().c_str(), where.folder.c_str(),
                     signlink::FolderSourceName(where.source));
-    if (!Report("OpenSF", lib->OpenSF())) {
-        std::fprintf(stderr, "signlink-cli: the library's folder is %s (%s)\n", where.folder.c_str(),
-                     signlink::FolderSourceName(where.source));
+    const signlink::LibraryFiles files = signlink::LibraryFiles::In(where.folder);
+    const Place place{where.folder, files.cmdSet, files.sendFrame};
+    const int32_t opened = lib->OpenSF();
+    if (!Report("OpenSF", opened)) {
+        const std::string folder = where.folder + " (" + signlink::FolderSourceName(where.source) + ")";
+        if (opened == signlink::kFilesMissing) {
+            for (const std::string& file : {place.cmdSet, place.sendFrame})
+                if (!platform::IsRegularFile(file)) Fail(file + " is missing");
+        } else if (opened == signlink::kFileWrite) {
+            Fail("cannot use the library's folder " + folder +
+                 ": a file there cannot be written, or another host has the folder open");
+        } else {
+            Fail("the library's folder is " + folder);
+        }
         return 1;
     }
-    const int status = Run(*lib, *command);
+    const int status = Run(*lib, *command, place);
     lib->CloseSF();
     return status;
 }

@@ -53,4 +53,31 @@ TextConversion Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8",
 
 TextConversion GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk, DescribeGbkFailure); }
 
+std::vector<char32_t> GbkPairTable()
+{
+    IconvHandle cd(iconv_open("UTF-32LE", "GBK"));
+    if (cd.get() == reinterpret_cast<iconv_t>(-1)) {
+        cd.release();
+        return {};
+    }
+    std::vector<char32_t> codes(static_cast<std::size_t>(kGbkLeads * kGbkTrails), 0);
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            unsigned char out[8] = {};
+            char* inPtr = in;
+            char* outPtr = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 2;
+            std::size_t outLeft = sizeof out;
+            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+                inLeft != 0 || sizeof out - outLeft != 4)
+                continue;
+            codes[static_cast<std::size_t>((lead - 0x81) * kGbkTrails + (trail - 0x40))] =
+                static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+        }
+    }
+    return codes;
+}
+
 }  // namespace platform

@@ -79,4 +79,20 @@ TextConversion GbkToUtf8(std::string_view gbk)
     return Failed(DescribeGbkFailure(gbk, 0, false));
 }
 
+std::vector<char32_t> GbkPairTable()
+{
+    std::vector<char32_t> codes(static_cast<std::size_t>(kGbkLeads * kGbkTrails), 0);
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            wchar_t out[2] = {};
+            // Code page 936 holds only characters of the basic plane: one UTF-16 unit each.
+            if (::MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, in, 2, out, 2) != 1) continue;
+            codes[static_cast<std::size_t>((lead - 0x81) * kGbkTrails + (trail - 0x40))] =
+                static_cast<char32_t>(out[0]);
+        }
+    }
+    return codes;
+}
+
 }  // namespace platform

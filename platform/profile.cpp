@@ -51,12 +51,15 @@ long long BenchInt(const std::optional<std::string>& raw, long long fallback)
 // Names that would change the shape of the file when written are refused.
 bool SafeName(std::string_view name, bool isSection)
 {
-    if (TrimBlanks(name).empty()) return false;
+    // The name is written trimmed, so its first character after the blanks decides
+    // what the line reads as.
+    const std::string_view trimmed = TrimBlanks(name);
+    if (trimmed.empty()) return false;
     for (char c : name) {
         if (c == '\n' || c == '\r') return false;
         if (isSection ? c == ']' : c == '=') return false;
     }
-    return isSection || (name.front() != '[' && name.front() != ';' && name.front() != '#');
+    return isSection || (trimmed.front() != '[' && trimmed.front() != ';' && trimmed.front() != '#');
 }
 
 bool SafeValue(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }

@@ -24,6 +24,63 @@ bool SameName(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+std::optional<std::string_view> SectionName(std::string_view body)
+{
+    const std::string_view text = TrimBlanks(body);
+    if (text.empty() || text.front() != '[') return std::nullopt;
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return TrimBlanks(text.substr(1, close - 1));
+}
+
+std::optional<TextSpan> FindSection(std::string_view content, std::string_view section)
+{
+    section = TrimBlanks(section);
+    std::optional<std::size_t> start;
+    for (std::size_t at = 0; at < content.size();) {
+        const std::size_t newline = content.find('\n', at);
+        const std::size_t lineEnd = newline == std::string_view::npos ? content.size() : newline;
+        std::string_view body = content.substr(at, lineEnd - at);
+        // A CR is part of the line end only before LF, as ProfileText splits lines.
+        if (newline != std::string_view::npos && !body.empty() && body.back() == '\r') body.remove_suffix(1);
+        if (const auto name = SectionName(body)) {
+            if (start) return TextSpan{*start, at};
+            if (SameName(*name, section)) start = at;
+        }
+        at = newline == std::string_view::npos ? content.size() : newline + 1;
+    }
+    if (start) return TextSpan{*start, content.size()};
+    return std::nullopt;
+}
+
+std::string FirstLineEnd(std::string_view content)
+{
+    const std::size_t newline = content.find('\n');
+    if (newline == std::string_view::npos) return "\n";
+    return newline > 0 && content[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string SetKeyInText(std::string_view content, std::string_view section, std::string_view key,
+                         std::string_view value)
+{
+    const auto span = FindSection(content, section);
+    if (!span) {
+        // A new section goes at the end of the whole file.
+        ProfileText whole(content);
+        whole.Set(section, key, value);
+        return whole.Render();
+    }
+    ProfileText part(content.substr(span->begin, span->end - span->begin));
+    part.UseLineEnd(FirstLineEnd(content));
+    part.Set(section, key, value);
+    std::string text;
+    text.reserve(content.size() + key.size() + value.size() + 4);
+    text.append(content.substr(0, span->begin));
+    text.append(part.Render());
+    text.append(content.substr(span->end));
+    return text;
+}
+
 ProfileText::ProfileText(std::string_view content)
 {
     lines_.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
@@ -53,10 +110,9 @@ ProfileText::Line ProfileText::Classify(std::string body, std::string end)
     std::string_view text = TrimBlanks(line.body);
     if (text.empty() || text.front() == ';' || text.front() == '#') return line;
     if (text.front() == '[') {
-        std::size_t close = text.find(']');
-        if (close != std::string_view::npos) {
+        if (const auto name = SectionName(line.body)) {
             line.kind = Kind::Section;
-            line.name = std::string(TrimBlanks(text.substr(1, close - 1)));
+            line.name = std::string(*name);
         }
         return line;
     }
@@ -111,6 +167,7 @@ void ProfileText::EndLine(Line& line, const std::string& end)
 std::string ProfileText::LineEnd() const
 {
     // New lines follow the file's own line ends.
+    if (lineEnd_) return *lineEnd_;
     for (const Line& line : lines_)
         if (!line.end.empty()) return line.end;
     return "\n";

@@ -24,6 +24,10 @@ public:
 
     std::string Render() const;
 
+    // New lines end with `end` instead of the text's own first line end: for a text
+    // that is one part of a larger file, whose line ends are the file's.
+    void UseLineEnd(std::string end) { lineEnd_ = std::move(end); }
+
 private:
     enum class Kind { Other, Section, Key };
     struct Line {
@@ -45,7 +49,29 @@ private:
     static void EndLine(Line& line, const std::string& end);
 
     std::vector<Line> lines_;
+    std::optional<std::string> lineEnd_;
 };
+
+// The name of a section line (its body without the line end), trimmed, as
+// ProfileText reads it; nullopt for any other line.
+std::optional<std::string_view> SectionName(std::string_view body);
+
+// Where the first section of a name lies in an INI text: from the start of its
+// header line to the start of the next section line (or the end of the text).
+struct TextSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+std::optional<TextSpan> FindSection(std::string_view content, std::string_view section);
+
+// The line end a text's new lines take: that of its first line, else "\n".
+std::string FirstLineEnd(std::string_view content);
+
+// The text that ProfileText(content).Set(section, key, value) renders, made by
+// editing the key's section alone and copying the rest: a large file is never taken
+// apart line by line.
+std::string SetKeyInText(std::string_view content, std::string_view section, std::string_view key,
+                         std::string_view value);
 
 // ASCII comparison without regard to case, as section and key names are matched.
 bool SameName(std::string_view a, std::string_view b);

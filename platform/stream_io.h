@@ -57,13 +57,21 @@ std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, s
 
 // One waiting connection of a listening socket, made non-blocking. WouldBlock when
 // none waits, Interrupted when the next may be tried at once, Failed (the system
-// refused one, e.g. no descriptor was free) with the reason in error.
+// refused one) with the reason in error; outOfHandles when that reason is that the
+// process or the system has no descriptor or socket left.
 struct Accepted {
     IoStatus status = IoStatus::Failed;
     OsHandle socket;
     std::string error;
+    bool outOfHandles = false;
 };
 Accepted AcceptConnection(const OsHandle& listener);
+
+// A handle kept in reserve by a server: given up when the process runs out of
+// descriptors, so that one waiting connection can be taken and closed. On POSIX a
+// descriptor on /dev/null; none on Windows, where sockets are not counted among
+// file handles and giving one up frees nothing.
+OsHandle OpenSpareHandle();
 
 // The request to stop the process as a handle a poll loop watches: on POSIX
 // SIGTERM and SIGINT through a signalfd (and a client that hangs up mid-reply no

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -125,8 +126,10 @@ Accepted AcceptConnection(const OsHandle& listener)
     if (fd >= 0) return {IoStatus::Done, OsHandle(HandleKind::Socket, fd), {}};
     if (errno == EINTR || errno == ECONNABORTED) return {IoStatus::Interrupted, {}, {}};
     if (errno == EAGAIN || errno == EWOULDBLOCK) return {IoStatus::WouldBlock, {}, {}};
-    return {IoStatus::Failed, {}, std::strerror(errno)};
+    return {IoStatus::Failed, {}, std::strerror(errno), errno == EMFILE || errno == ENFILE};
 }
+
+OsHandle OpenSpareHandle() { return OsHandle(HandleKind::File, ::open("/dev/null", O_RDONLY | O_CLOEXEC)); }
 
 std::optional<OsHandle> StopRequests(std::string& error)
 {

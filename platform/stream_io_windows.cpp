@@ -128,7 +128,10 @@ Accepted AcceptConnection(const OsHandle& listener)
         const int error = ::WSAGetLastError();
         if (error == WSAEWOULDBLOCK) return {IoStatus::WouldBlock, {}, {}};
         if (error == WSAEINTR || error == WSAECONNRESET) return {IoStatus::Interrupted, {}, {}};
-        return {IoStatus::Failed, {}, "accept: error " + std::to_string(error)};
+        return {IoStatus::Failed,
+                {},
+                "accept: error " + std::to_string(error),
+                error == WSAEMFILE || error == WSAENOBUFS};
     }
     OsHandle accepted(HandleKind::Socket, static_cast<std::intptr_t>(socket));
     if (!MakeNonBlocking(socket)) return {IoStatus::Interrupted, {}, {}};
@@ -136,6 +139,8 @@ Accepted AcceptConnection(const OsHandle& listener)
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
     return {IoStatus::Done, std::move(accepted), {}};
 }
+
+OsHandle OpenSpareHandle() { return {}; }
 
 std::optional<OsHandle> StopRequests(std::string& error)
 {

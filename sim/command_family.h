@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <span>
@@ -23,6 +24,9 @@ struct Reply {
     std::vector<std::uint8_t> data{0x00};
     bool silent = false;  // answer nothing at all
     int delayMs = 0;      // the sign's own reply delay (set with BAUD), before any late fault
+    // Set: the reply waits until this is ready (a stored file being written), while
+    // the sign goes on answering everyone else.
+    std::shared_future<void> after{};
 };
 
 // Settings given on the command line that a family may read ("--adc 1,2,3" is

@@ -68,13 +68,26 @@ std::string Usage()
            "  --store DIR           keep each downloaded image file in DIR, with a PNG picture\n"
            "  --ogif-answer KIND    bend the answers to image pages: same, done, skip,\n"
            "                        silent:K\n"
+           "  --replay FILE         answer from a recording of signbench --record: each\n"
+           "                        request gets the reply recorded for its command and\n"
+           "                        data, after the recorded delay; others are acknowledged\n"
+           "                        and logged as UNKNOWN\n"
            "  --option NAME=VALUE   the same as --NAME VALUE for these settings\n"
+           "\n"
+           "Panel (what the sign shows):\n"
+           "  --http ADDRESS:PORT   serve the live panel page, /panel.png, /state.json\n"
+           "                        (port 0: a free port)\n"
+           "  --panel WxH           the panel's LEDs (default 128x32)\n"
+           "  --frozen              hold the virtual clock at 0; POST /advance?ms=N moves it\n"
+           "  --vocabulary FILE     option names from FILE (default: the shipped setup.cfg)\n"
+           "  --render-gif FILE     write an animated GIF of the panel's next seconds\n"
+           "  --seconds N           how many seconds --render-gif records (default 5)\n"
            "\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
-           "Exit status: 0 after a stop request, 1 when a link or the log cannot be opened,\n"
-           "2 for a wrong command line.\n";
+           "Exit status: 0 after a stop request, 1 when a link, the log or the recording\n"
+           "cannot be opened, 2 for a wrong command line.\n";
 }
 
 CommandLine ParseCommandLine(std::span<const std::string> args)
@@ -90,6 +103,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
         Option,
         Help,
         Version,
+        Http,
+        PanelSize,
+        Frozen,
+        VocabularyFile,
+        RenderGif,
+        GifSeconds,
         FamilySetting
     };
     const std::vector<std::string_view> settings = FamilySettingNames();
@@ -104,6 +123,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
         {"option", required_argument, nullptr, Option},
         {"help", no_argument, nullptr, Help},
         {"version", no_argument, nullptr, Version},
+        {"http", required_argument, nullptr, Http},
+        {"panel", required_argument, nullptr, PanelSize},
+        {"frozen", no_argument, nullptr, Frozen},
+        {"vocabulary", required_argument, nullptr, VocabularyFile},
+        {"render-gif", required_argument, nullptr, RenderGif},
+        {"seconds", required_argument, nullptr, GifSeconds},
     };
     for (std::size_t i = 0; i < settings.size(); ++i)
         table.push_back(
@@ -143,6 +168,30 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
             config.tcp = ParseEndpoint(value);
             if (!config.tcp)
                 return Fail("--tcp wants ADDRESS:PORT with a dotted IPv4 address, not \"" + value + "\"");
+        } else if (id == Http) {
+            config.http = ParseEndpoint(value);
+            if (!config.http)
+                return Fail("--http wants ADDRESS:PORT with a dotted IPv4 address, not \"" + value + "\"");
+        } else if (id == PanelSize) {
+            const std::size_t x = value.find('x');
+            const auto w = x == std::string::npos ? std::nullopt : ParseNumber(value.substr(0, x), 4096);
+            const auto h = x == std::string::npos ? std::nullopt : ParseNumber(value.substr(x + 1), 1024);
+            if (!w || !h || *w == 0 || *h == 0)
+                return Fail("--panel wants WxH, 1 to 4096 by 1 to 1024 LEDs, not \"" + value + "\"");
+            config.panelWidth = static_cast<int>(*w);
+            config.panelHeight = static_cast<int>(*h);
+        } else if (id == Frozen) {
+            config.frozen = true;
+        } else if (id == VocabularyFile) {
+            if (value.empty()) return Fail("--vocabulary needs a file path");
+            config.vocabularyFile = value;
+        } else if (id == RenderGif) {
+            if (value.empty()) return Fail("--render-gif needs a file path");
+            config.gifFile = value;
+        } else if (id == GifSeconds) {
+            const auto seconds = ParseNumber(value, 600);
+            if (!seconds || *seconds == 0) return Fail("--seconds wants 1 to 600, not \"" + value + "\"");
+            config.gifSeconds = static_cast<long>(*seconds);
         } else if (id == Pty) {
             if (value.empty()) return Fail("--pty needs a link path");
             config.ptyLink = value;

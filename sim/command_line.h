@@ -27,6 +27,14 @@ struct SimConfig {
     Faults faults;
     std::optional<long long> faultCount;  // nullopt: every frame gets the faults
     SimOptions options;                   // --reply-data and the families' settings
+    // The panel: its HTTP front, size, clock, vocabulary and pictures.
+    std::optional<TcpEndpoint> http;
+    int panelWidth = 128;
+    int panelHeight = 32;
+    bool frozen = false;
+    std::string vocabularyFile;  // empty: the shipped setup.cfg
+    std::string gifFile;         // empty: no picture
+    long gifSeconds = 0;
 };
 
 struct CommandLine {

@@ -140,6 +140,7 @@ Reply ContentFamily::Pram(const std::vector<std::uint8_t>& data)
             if (range.last >= kFileIds || range.first > range.last || range.group < 'A' || range.group > 'Z')
                 return Status(kStatusRejected);
             ramTable_ = range;
+            ramTiming_ = {data[8], data[10]};
             return Status(0x00);
         }
         case 0x10: {
@@ -147,6 +148,7 @@ Reply ContentFamily::Pram(const std::vector<std::uint8_t>& data)
             if (numbers.first < 1 || numbers.first > 9 || numbers.last < 1 || numbers.last > 9)
                 return Status(kStatusRejected);
             ramTable_ = numbers;
+            ramTiming_ = {data[8], data[10]};
             return Status(0x00);
         }
         default:
@@ -183,6 +185,22 @@ std::optional<std::uint16_t> ContentFamily::FirstIn(const Selection& selection) 
     return it->first;
 }
 
+std::vector<std::uint16_t> ContentFamily::ProgramsIn(const Selection& selection) const
+{
+    std::vector<std::uint16_t> ids;
+    if (selection.byNumber) {
+        const std::size_t first = std::min(selection.first, selection.last);
+        const std::size_t last = std::max(selection.first, selection.last);
+        for (std::size_t number = first; number <= last && number <= programs_.size(); ++number)
+            ids.push_back(std::next(programs_.begin(), static_cast<long>(number - 1))->first);
+        return ids;
+    }
+    for (auto it = programs_.lower_bound(selection.first);
+         it != programs_.end() && it->first <= selection.last; ++it)
+        ids.push_back(it->first);
+    return ids;
+}
+
 std::optional<std::uint16_t> ContentFamily::RunningFileId() const
 {
     if (ramTable_) return FirstIn(*ramTable_);
@@ -213,6 +231,17 @@ Reply ContentFamily::Variable(const std::vector<std::uint8_t>& data, bool flash)
 std::vector<std::uint8_t> ContentFamily::RamVariable(int number) const
 {
     return ramVariables_.at(static_cast<std::size_t>(number));
+}
+
+std::vector<std::uint8_t> ContentFamily::FlashVariable(int number) const
+{
+    std::vector<std::uint8_t> bytes;
+    memory_->Read(kFlashVariableBase +
+                      static_cast<std::uint32_t>(kFlashVariableBytes) * static_cast<std::uint32_t>(number),
+                  kFlashVariableBytes, bytes);
+    // A slot never written reads as erased flash (FF).
+    return {bytes.begin(),
+            std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0x00 || b == 0xFF; })};
 }
 
 Reply ContentFamily::Mred(const std::vector<std::uint8_t>& data)

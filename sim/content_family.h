@@ -47,6 +47,13 @@ public:
         bool operator==(const Selection&) const = default;
     };
 
+    // How long a RAM play table plays each program: loops (0: always) and seconds
+    // (0: all the time), as PRAM carries them.
+    struct TableTiming {
+        int loops = 0;
+        int seconds = 0;
+    };
+
     explicit ContentFamily(std::shared_ptr<SignMemory> memory = std::make_shared<SignMemory>());
 
     std::optional<Reply> Handle(const Request& request) override;
@@ -59,7 +66,12 @@ public:
     std::optional<std::uint16_t> RunningFileId() const;
     const std::optional<Selection>& RamTable() const { return ramTable_; }
     const std::optional<Selection>& FlashTable() const { return flashTable_; }
+    const TableTiming& RamTableTiming() const { return ramTiming_; }
+    // The stored programs a play table selects, in the order they play.
+    std::vector<std::uint16_t> ProgramsIn(const Selection& selection) const;
     std::vector<std::uint8_t> RamVariable(int number) const;
+    // Flash variable i as stored, up to its first 00 (or FF of erased flash).
+    std::vector<std::uint8_t> FlashVariable(int number) const;
     // Shared with the families that read and write fonts in the same flash.
     const std::shared_ptr<SignMemory>& Memory() const { return memory_; }
 
@@ -80,6 +92,7 @@ private:
     std::optional<std::uint16_t> lastListed_;  // where a listing without start ids goes on
     std::optional<Selection> ramTable_;
     std::optional<Selection> flashTable_;
+    TableTiming ramTiming_;
     std::vector<std::vector<std::uint8_t>> ramVariables_;
     std::shared_ptr<SignMemory> memory_;
 };

@@ -129,6 +129,7 @@ std::optional<Reply> DeviceFamily::Handle(const Request& request)
     // STID
     if (data.empty() || (data[0] != 0x10 && data[0] != 0x11)) return Ack({kStatusRejected});
     showingId_ = data[0] == 0x11;
+    if (showingId_) shownId_ = request.signId;
     return Ack();
 }
 

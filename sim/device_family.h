@@ -64,6 +64,10 @@ public:
 
     // The state, as a sign's display and panel would show it.
     Civil ClockNow() const;
+    // The clock as TIME last set it: its reading then, in seconds since 1970 of the
+    // sign's local time, and the moment it was set.
+    long long ClockSetSeconds() const { return setSeconds_; }
+    Clock::time_point ClockSetAt() const { return setAt_; }
     Countdown CountdownNow() const;
     bool BrightnessAuto() const { return brightnessAuto_; }
     int BrightnessLevel() const { return brightnessLevel_; }
@@ -71,6 +75,8 @@ public:
     int ReplyDelayMs() const { return replyDelayMs_; }
     bool PowerOn() const { return powerOn_; }
     bool ShowingId() const { return showingId_; }
+    // The sign id the last STID that started the id display was addressed to.
+    std::uint16_t ShownId() const { return shownId_; }
     bool Updating() const { return updating_; }
     const Beeper& BeeperState() const { return beeper_; }
     std::optional<std::array<std::uint16_t, 3>> Adc() const { return adc_; }
@@ -98,6 +104,7 @@ private:
     int replyDelayMs_ = 0;
     bool powerOn_ = true;
     bool showingId_ = false;
+    std::uint16_t shownId_ = 0;
     bool updating_ = false;
     Beeper beeper_;
     std::optional<std::array<std::uint16_t, 3>> adc_;

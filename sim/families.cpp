@@ -6,6 +6,7 @@
 #include "sim/font_family.h"
 #include "sim/none_family.h"
 #include "sim/ogif_family.h"
+#include "sim/replay_family.h"
 #include "sim/sign.h"
 
 namespace sim {
@@ -26,7 +27,7 @@ std::vector<std::unique_ptr<CommandFamily>> MakeFamilies(const SimOptions& optio
 
 std::vector<std::string_view> FamilySettingNames()
 {
-    return {DeviceFamily::kAdcOption, OgifFamily::kStoreOption, OgifFamily::kAnswerOption};
+    return {DeviceFamily::kAdcOption, OgifFamily::kStoreOption, OgifFamily::kAnswerOption, kReplayOption};
 }
 
 }  // namespace sim

@@ -9,30 +9,90 @@ int LittleWord(std::span<const std::uint8_t> bytes, std::size_t at) { return byt
 
 constexpr std::size_t kObmpHeaders = 32;
 constexpr std::size_t kXbmpHeader = 16;
+constexpr std::uint8_t kPlainRow = 0xD0;
+constexpr std::uint8_t kRunRow = 0xC0;
+
+// One row record of an XBMP file: its kind, back link and data.
+struct XbmpRow {
+    std::uint8_t kind = 0;
+    std::size_t backLink = 0;
+    std::span<const std::uint8_t> data;
+};
+
+// The record at `at`, when the file holds it whole.
+std::optional<XbmpRow> RowAt(std::span<const std::uint8_t> file, std::size_t at)
+{
+    if (file.size() - at < 4) return std::nullopt;
+    XbmpRow row;
+    row.kind = file[at] & 0xF0;
+    row.backLink = static_cast<std::size_t>(file[at] & 0x0F) << 8 | file[at + 1];
+    const std::size_t length = static_cast<std::size_t>(file[at + 2]) << 8 | file[at + 3];
+    if (file.size() - at - 4 < length) return std::nullopt;
+    row.data = file.subspan(at + 4, length);
+    return row;
+}
+
+// The bytes a row record gives once expanded; nullopt for a record of no known kind.
+std::optional<std::size_t> ExpandedBytes(const XbmpRow& row)
+{
+    if (row.kind == kPlainRow) return row.data.size();
+    if (row.kind != kRunRow || row.data.size() % 2 != 0) return std::nullopt;
+    std::size_t bytes = 0;
+    for (std::size_t k = 1; k < row.data.size(); k += 2) bytes += row.data[k];
+    return bytes;
+}
 
 }  // namespace
 
-std::optional<RgbPicture> DecodeObmp(std::span<const std::uint8_t> file)
+std::optional<PictureSize> ObmpSize(std::span<const std::uint8_t> file)
 {
     if (file.size() < kObmpHeaders || file[0] != 0x86 || file[1] != 0x01 || file[16] != 0xCC)
         return std::nullopt;
-    RgbPicture picture;
-    picture.width = LittleWord(file, 4);
-    picture.height = file[6];
-    const std::uint8_t mask = file[8];
-    const std::size_t bpc = picture.height > 8 ? static_cast<std::size_t>(picture.height + 7) / 8 : 1;
-    const std::size_t plane = static_cast<std::size_t>(picture.width) * bpc;
+    const PictureSize size{LittleWord(file, 4), file[6]};
+    const std::size_t bpc = size.height > 8 ? static_cast<std::size_t>(size.height + 7) / 8 : 1;
+    const std::size_t plane = static_cast<std::size_t>(size.width) * bpc;
     std::size_t planes = 0;
     for (int k = 0; k < 3; ++k) planes += file[20 + k] ? 1 : 0;
     if (static_cast<std::size_t>(LittleWord(file, 18)) != 16 + plane * planes ||
         file.size() != kObmpHeaders + plane * planes)
         return std::nullopt;
+    return size;
+}
 
-    picture.rgb.assign(static_cast<std::size_t>(picture.width) * picture.height * 3, 0);
+std::optional<PictureSize> XbmpSize(std::span<const std::uint8_t> file)
+{
+    if (file.size() < kXbmpHeader || file[0] != 0x85) return std::nullopt;
+    const PictureSize size{LittleWord(file, 2), LittleWord(file, 4)};
+    const std::size_t rowBytes = static_cast<std::size_t>(size.width) * 3;
+    std::size_t at = kXbmpHeader;
+    std::size_t previous = 0;
+    for (int y = 0; y < size.height; ++y) {
+        const auto row = RowAt(file, at);
+        if (!row || row->backLink != previous || ExpandedBytes(*row) != rowBytes) return std::nullopt;
+        at += 4 + row->data.size();
+        previous = row->data.size();
+    }
+    if (at != file.size()) return std::nullopt;
+    return size;
+}
+
+std::optional<RgbPicture> DecodeObmp(std::span<const std::uint8_t> file, std::stop_token stop)
+{
+    const auto size = ObmpSize(file);
+    if (!size) return std::nullopt;
+    RgbPicture picture;
+    picture.width = size->width;
+    picture.height = size->height;
+    const std::uint8_t mask = file[8];
+    const std::size_t bpc = picture.height > 8 ? static_cast<std::size_t>(picture.height + 7) / 8 : 1;
+    const std::size_t plane = static_cast<std::size_t>(picture.width) * bpc;
+
+    picture.rgb.assign(size->Pixels() * 3, 0);
     std::size_t at = kObmpHeaders;
     for (int k = 0; k < 3; ++k) {
         if (!file[20 + k]) continue;
         for (int x = 0; x < picture.width; ++x) {
+            if (stop.stop_requested()) return std::nullopt;
             for (int y = 0; y < picture.height; ++y) {
                 const std::uint8_t byte = file[at + static_cast<std::size_t>(x) * bpc + y / 8] ^ mask;
                 if (byte >> (y % 8) & 1)
@@ -44,45 +104,35 @@ std::optional<RgbPicture> DecodeObmp(std::span<const std::uint8_t> file)
     return picture;
 }
 
-std::optional<RgbPicture> DecodeXbmp(std::span<const std::uint8_t> file)
+std::optional<RgbPicture> DecodeXbmp(std::span<const std::uint8_t> file, std::stop_token stop)
 {
-    if (file.size() < kXbmpHeader || file[0] != 0x85) return std::nullopt;
+    // The records are checked whole before a pixel is made, so a header that claims
+    // more rows than the file holds reserves nothing.
+    const auto size = XbmpSize(file);
+    if (!size) return std::nullopt;
     RgbPicture picture;
-    picture.width = LittleWord(file, 2);
-    picture.height = LittleWord(file, 4);
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
-    // The header alone may claim 65535 x 65535 pixels; reserve no more than the
-    // records could hold (a run-length pair gives at most 255 bytes).
-    picture.rgb.reserve(std::min(rowBytes * picture.height, (file.size() - kXbmpHeader) / 2 * 255));
+    picture.width = size->width;
+    picture.height = size->height;
+    picture.rgb.reserve(size->Pixels() * 3);
     std::size_t at = kXbmpHeader;
-    std::size_t previous = 0;
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < picture.height; ++y) {
-        if (file.size() - at < 4) return std::nullopt;
-        const std::uint8_t kind = file[at] & 0xF0;
-        const std::size_t backLink = static_cast<std::size_t>(file[at] & 0x0F) << 8 | file[at + 1];
-        const std::size_t length = static_cast<std::size_t>(file[at + 2]) << 8 | file[at + 3];
-        at += 4;
-        if (backLink != previous || file.size() - at < length) return std::nullopt;
-        const std::span<const std::uint8_t> data = file.subspan(at, length);
+        if (stop.stop_requested()) return std::nullopt;
+        const XbmpRow row = *RowAt(file, at);
         raw.clear();
-        if (kind == 0xD0) {
-            raw.assign(data.begin(), data.end());
-        } else if (kind == 0xC0 && length % 2 == 0) {
-            for (std::size_t k = 0; k < length; k += 2) raw.insert(raw.end(), data[k + 1], data[k]);
+        if (row.kind == kPlainRow) {
+            raw.assign(row.data.begin(), row.data.end());
         } else {
-            return std::nullopt;
+            for (std::size_t k = 0; k < row.data.size(); k += 2)
+                raw.insert(raw.end(), row.data[k + 1], row.data[k]);
         }
-        if (raw.size() != rowBytes) return std::nullopt;
         for (int x = 0; x < picture.width; ++x) {
             picture.rgb.push_back(raw[x]);
             picture.rgb.push_back(raw[picture.width + x]);
             picture.rgb.push_back(raw[2 * picture.width + x]);
         }
-        at += length;
-        previous = length;
+        at += 4 + row.data.size();
     }
-    if (at != file.size()) return std::nullopt;
     return picture;
 }
 

@@ -8,10 +8,14 @@
 #include "sim/command_line.h"
 #include "sim/families.h"
 #include "sim/pty_link.h"
+#include "sim/replay_family.h"
 #include "sim/server.h"
 #include "sim/sign.h"
 #include "sim/sim_log.h"
 #include "sim/tcp_listener.h"
+#ifdef SIGNSIM_PANEL_HTTP
+#include "sim/http/panel_front.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -66,14 +70,43 @@ int main(int argc, char** argv)
         }
     }
 
-    sim::Sign sign(sim::MakeFamilies(config.options), sim::PlainAcknowledgement(config.options));
+    // With --replay the recording alone answers.
+    std::vector<std::unique_ptr<sim::CommandFamily>> families;
+    if (const auto replay = config.options.find(sim::kReplayOption); replay != config.options.end()) {
+        auto family =
+            sim::ReplayFamily::Load(replay->second, sim::PlainAcknowledgement(config.options), log, error);
+        if (!family) {
+            std::cerr << "signsim: " << error << '\n';
+            return 1;
+        }
+        families.push_back(std::move(family));
+    } else {
+        families = sim::MakeFamilies(config.options);
+    }
+    sim::Sign sign(std::move(families), sim::PlainAcknowledgement(config.options));
     sim::Server::Settings settings;
     settings.ptyBaud = config.baud;
     sim::Server server(sign, log, config.faults, config.faultCount, settings);
 
+#ifdef SIGNSIM_PANEL_HTTP
+    std::unique_ptr<sim::PanelFront> panel;
+    if (sim::PanelFront::Wanted(config) && !(panel = sim::PanelFront::Start(sign, config, error))) {
+        std::cerr << "signsim: " << error << '\n';
+        return 1;
+    }
+#else
+    if (config.http || !config.gifFile.empty()) {
+        std::cerr << "signsim: this signsim was built without its panel (--http, --render-gif)\n";
+        return 1;
+    }
+#endif
+
     std::string ready = "signsim ready";
     if (listener) ready += " tcp=" + listener->Host() + ":" + std::to_string(listener->Port());
     if (pty) ready += " pty=" + pty->SlavePath();
+#ifdef SIGNSIM_PANEL_HTTP
+    if (panel) ready += panel->ReadyWords();
+#endif
     std::cout << ready << std::endl;
 
     error = server.Run(listener ? &*listener : nullptr, pty ? &*pty : nullptr, *stop);

@@ -1,12 +1,11 @@
 #include "sim/ogif_family.h"
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
 
 #include "protocol/words.h"
 #include "sim/image_decode.h"
-#include "sim/png_file.h"
+#include "sim/store_writer.h"
 
 namespace sim {
 namespace {
@@ -19,18 +18,16 @@ constexpr std::size_t kPageBytes = 248;
 constexpr std::size_t kAliasAt = 11;
 constexpr std::size_t kAliasBytes = 16;
 
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
+
+OgifFamily::~OgifFamily() = default;
 
 OgifFamily::OgifFamily(const SimOptions& options, ContentFamily& programs) : programs_(programs)
 {
-    if (const auto it = options.find(kStoreOption); it != options.end()) storeFolder_ = it->second;
+    if (const auto it = options.find(kStoreOption); it != options.end()) {
+        storeFolder_ = it->second;
+        store_ = std::make_unique<StoreWriter>();
+    }
     if (const auto it = options.find(kAnswerOption); it != options.end()) {
         const std::string& kind = it->second;
         long from = 0;
@@ -94,15 +91,16 @@ std::optional<Reply> OgifFamily::Handle(const Request& request)
     d.bytes.insert(d.bytes.end(), data.begin() + kPageFields, data.end());
     d.next = static_cast<std::uint16_t>(page + 1);
     if (d.next == d.pages) {
-        Finish(d);
+        Reply done = Answered(0x00, programId, fileType, answer_ == Answer::Same ? page : kComplete);
+        done.after = Finish(d);
         download_.reset();
-        return Answered(0x00, programId, fileType, answer_ == Answer::Same ? page : kComplete);
+        return done;
     }
     if (answer_ == Answer::Skip) d.next = static_cast<std::uint16_t>(d.next + 1);
     return Answered(0x00, programId, fileType, answer_ == Answer::Same ? page : d.next);
 }
 
-void OgifFamily::Finish(Download& download)
+std::shared_future<void> OgifFamily::Finish(Download& download)
 {
     ContentFamily::Program program;
     program.type = download.options[1] == 1 ? 1 : 0;
@@ -116,29 +114,23 @@ void OgifFamily::Finish(Download& download)
     StoredFile& file = files_[download.programId];
     file.fileType = download.fileType;
     file.bytes = std::move(download.bytes);
-    if (!storeFolder_.empty()) Store(download.programId, file);
+    // The store works on its own thread; only the answer to this page waits for it,
+    // so the file is there once the download is answered, and nobody else waits.
+    if (!store_) return {};
+    return store_->Post({storeFolder_ + "/" + std::to_string(download.programId), file.fileType, file.bytes})
+        .value_or(std::shared_future<void>());
+}
+
+void OgifFamily::WaitForStores()
+{
+    if (store_) store_->WaitIdle();
 }
 
 std::string OgifFamily::Extension(const StoredFile& file)
 {
-    if (file.fileType == 0x86) return DecodeObmp(file.bytes) ? "obmp" : "ogif";
-    if (file.fileType == 0x85 && DecodeXbmp(file.bytes)) return "xbmp";
+    if (file.fileType == 0x86) return ObmpSize(file.bytes) ? "obmp" : "ogif";
+    if (file.fileType == 0x85 && XbmpSize(file.bytes)) return "xbmp";
     return "xgif";
-}
-
-void OgifFamily::Store(std::uint16_t programId, const StoredFile& file) const
-{
-    const std::string base = storeFolder_ + "/" + std::to_string(programId);
-    const std::string extension = Extension(file);
-    if (!WriteFile(base + "." + extension, file.bytes))
-        std::cerr << "signsim: cannot write " << base << "." << extension << '\n';
-    std::optional<RgbPicture> picture;
-    if (extension == "obmp") picture = DecodeObmp(file.bytes);
-    if (extension == "xbmp") picture = DecodeXbmp(file.bytes);
-    if (!picture) return;
-    const std::vector<std::uint8_t> png = EncodePng(*picture);
-    if (png.empty()) return;  // a picture without pixels has no PNG
-    if (!WriteFile(base + ".png", png)) std::cerr << "signsim: cannot write " << base << ".png\n";
 }
 
 }  // namespace sim

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "sim/content_family.h"
 
 namespace sim {
+
+class StoreWriter;
 
 // Paged downloads of image files (OGIF). The header page (page FE FE) opens a
 // download and the sign asks for page 0; each data page in order is taken and
@@ -21,7 +25,9 @@ namespace sim {
 // A finished file becomes a program under its id (alias, mode and the 44 bytes of
 // options from the header page), so ALAS lists it. "--store DIR" writes each
 // finished file as DIR/<id>.<obmp|xbmp|ogif|xgif> and an OBMP or XBMP file also as
-// the picture DIR/<id>.png. "--ogif-answer" bends the answers for tests: "same"
+// the picture DIR/<id>.png, on the store's own thread (see StoreWriter): the answer
+// to the last page waits until the file is stored, every other answer goes out at
+// once. "--ogif-answer" bends the answers for tests: "same"
 // answers each data page with its own number, "done" answers the header page with
 // FFFF, "skip" asks for a page beyond the next, "silent:K" leaves data page K and
 // every later page unanswered.
@@ -38,6 +44,7 @@ public:
     };
 
     OgifFamily(const SimOptions& options, ContentFamily& programs);
+    ~OgifFamily() override;
 
     std::optional<Reply> Handle(const Request& request) override;
 
@@ -45,6 +52,8 @@ public:
     // The file's extension by its type byte and content: OBMP and XBMP files are
     // recognised, any other 86 file is OGIF and any other file XGIF.
     static std::string Extension(const StoredFile& file);
+    // Returns once every finished file is in the store folder.
+    void WaitForStores();
 
 private:
     enum class Answer { Normal, Same, Done, Skip, Silent };
@@ -59,8 +68,8 @@ private:
 
     Reply Answered(std::uint8_t status, std::uint16_t programId, std::uint8_t fileType,
                    std::uint16_t page) const;
-    void Finish(Download& download);
-    void Store(std::uint16_t programId, const StoredFile& file) const;
+    // Keeps the file as a program and hands it to the store; ready once stored.
+    std::shared_future<void> Finish(Download& download);
 
     ContentFamily& programs_;
     std::string storeFolder_;
@@ -68,6 +77,7 @@ private:
     long silentFrom_ = 0;
     std::optional<Download> download_;
     std::map<std::uint16_t, StoredFile> files_;
+    std::unique_ptr<StoreWriter> store_;  // with a store folder only
 };
 
 }  // namespace sim

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace sim {
@@ -23,27 +25,60 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::
     PutBig32(out, static_cast<std::uint32_t>(crc));
 }
 
+// A deflate stream that ends with its owner.
+class Deflater {
+public:
+    Deflater() { ok_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~Deflater()
+    {
+        if (ok_) deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // Packs the bytes onto `out`; finish ends the stream.
+    bool Put(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out, bool finish)
+    {
+        if (!ok_) return false;
+        constexpr std::size_t kChunk = 64 * 1024;
+        stream_.next_in = const_cast<Bytef*>(bytes.data());
+        stream_.avail_in = static_cast<uInt>(bytes.size());
+        while (true) {
+            const std::size_t used = out.size();
+            out.resize(used + kChunk);
+            stream_.next_out = out.data() + used;
+            stream_.avail_out = static_cast<uInt>(kChunk);
+            const int result = deflate(&stream_, finish ? Z_FINISH : Z_NO_FLUSH);
+            out.resize(used + kChunk - stream_.avail_out);
+            if (result == Z_STREAM_ERROR) return false;
+            if (finish ? result == Z_STREAM_END : stream_.avail_out != 0) return true;
+        }
+    }
+
+private:
+    z_stream stream_{};
+    bool ok_ = false;
+};
+
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const RgbPicture& picture)
+std::vector<std::uint8_t> EncodePng(const RgbPicture& picture, std::stop_token stop)
 {
     if (picture.width <= 0 || picture.height <= 0) return {};
     const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
     if (picture.rgb.size() != rowBytes * picture.height) return {};
 
-    std::vector<std::uint8_t> rows;
-    rows.reserve((rowBytes + 1) * picture.height);
+    // Row by row, so a large picture costs no second copy and a stop is seen soon.
+    Deflater deflater;
+    std::vector<std::uint8_t> packed;
+    std::vector<std::uint8_t> row(rowBytes + 1, 0);  // filter byte: none
     for (int y = 0; y < picture.height; ++y) {
-        rows.push_back(0);  // filter: none
-        const auto row = picture.rgb.begin() + static_cast<long>(rowBytes * y);
-        rows.insert(rows.end(), row, row + static_cast<long>(rowBytes));
+        if (stop.stop_requested()) return {};
+        const auto from = picture.rgb.begin() + static_cast<long>(rowBytes * y);
+        std::copy(from, from + static_cast<long>(rowBytes), row.begin() + 1);
+        if (!deflater.Put(row, packed, false)) return {};
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
-        return {};
-    packed.resize(packedSize);
+    if (!deflater.Put({}, packed, true)) return {};
 
     std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;

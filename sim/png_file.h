@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "sim/image_decode.h"
@@ -9,7 +10,7 @@ namespace sim {
 
 // A PNG file of the picture: 8-bit RGB, no interlace, every row unfiltered, the
 // pixels deflated with zlib. Empty when the picture has no pixels (PNG needs at
-// least one) or zlib fails.
-std::vector<std::uint8_t> EncodePng(const RgbPicture& picture);
+// least one), zlib fails or a stop was requested before the last row.
+std::vector<std::uint8_t> EncodePng(const RgbPicture& picture, std::stop_token stop = {});
 
 }  // namespace sim

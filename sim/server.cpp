@@ -1,6 +1,7 @@
 #include "sim/server.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/stream_io.h"
 
@@ -10,6 +11,8 @@ namespace {
 using Clock = Server::Clock;
 
 constexpr std::size_t kReadChunk = 4096;
+// How long the listener is left alone when a connection can be neither taken nor turned away.
+constexpr auto kListenPause = std::chrono::milliseconds(100);
 
 const char* AnomalyTag(ReaderEvent::Kind kind)
 {
@@ -43,6 +46,17 @@ void Earliest(std::optional<Clock::time_point>& wake, Clock::time_point at)
 {
     if (!wake || at < *wake) wake = at;
 }
+
+// A reply waits while the file it answers is being stored.
+template <typename Pending>
+bool Ready(const Pending& pending)
+{
+    return !pending.after.valid() ||
+           pending.after.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// How soon a reply that waits for the store is looked at again.
+constexpr auto kStoreCheck = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -80,11 +94,11 @@ void Server::Handle(std::vector<ReaderEvent> events, Source& source, bool canClo
         Clock::time_point at = source.out.empty() ? now : std::max(now, source.out.back().due);
         for (const ReplyPiece& piece : plan.pieces) {
             at += std::chrono::milliseconds(piece.delayMs);
-            source.out.push_back({at, piece.bytes, 0, false});
+            source.out.push_back({at, piece.bytes, 0, false, reply.after});
             source.unsent += piece.bytes.size();
         }
         if (plan.closeAfter && canClose) {
-            if (source.out.empty()) source.out.push_back({at, {}, 0, false});
+            if (source.out.empty()) source.out.push_back({at, {}, 0, false, {}});
             source.out.back().closeAfter = true;
         }
     }
@@ -101,7 +115,7 @@ Server::WriteResult Server::WriteDue(const platform::OsHandle& handle, Source& s
                                      bool& closeNow, Clock::time_point now)
 {
     source.blocked = false;
-    while (!source.out.empty() && source.out.front().due <= now) {
+    while (!source.out.empty() && source.out.front().due <= now && Ready(source.out.front())) {
         Pending& head = source.out.front();
         while (head.written < head.bytes.size()) {
             const std::uint8_t* at = head.bytes.data() + head.written;
@@ -136,14 +150,27 @@ Server::WriteResult Server::WriteDue(const platform::OsHandle& handle, Source& s
     return WriteResult::Ok;
 }
 
-void Server::Accept(TcpListener& listener)
+void Server::Accept(TcpListener& listener, Clock::time_point now)
 {
     while (true) {
-        platform::Accepted accepted = platform::AcceptConnection(listener.Socket());
-        if (accepted.status == platform::IoStatus::Interrupted) continue;
-        if (accepted.status != platform::IoStatus::Done) return;  // every waiting connection is taken
-        clients_.emplace_back();
-        clients_.back().socket = std::move(accepted.socket);
+        TcpListener::Accepted next = listener.Accept();
+        if (next.status == TcpListener::AcceptStatus::Client) {
+            clients_.emplace_back();
+            clients_.back().socket = std::move(next.socket);
+            continue;
+        }
+        if (next.status == TcpListener::AcceptStatus::None) return;
+        // Out of descriptors: said once, not for every connection turned away.
+        if (!descriptorsReported_)
+            std::fprintf(stderr,
+                         "signsim: out of file descriptors with %zu clients: new connections are closed "
+                         "until some end\n",
+                         clients_.size());
+        descriptorsReported_ = true;
+        if (next.status == TcpListener::AcceptStatus::Stalled) {
+            listenPausedUntil_ = now + kListenPause;
+            return;
+        }
     }
 }
 
@@ -256,7 +283,11 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         fds.clear();
         polled.clear();
         fds.push_back({stop.Get(), platform::kPollIn, 0});
-        if (listener) fds.push_back({listener->Socket().Get(), platform::kPollIn, 0});
+        if (listener) {
+            const bool paused = now < listenPausedUntil_;
+            fds.push_back({listener->Socket().Get(), static_cast<short>(paused ? 0 : platform::kPollIn), 0});
+            if (paused) Earliest(wake, listenPausedUntil_);
+        }
         const std::size_t ptyIndex = fds.size();
         if (pty && now >= ptyRetryAt_) {
             const short in =
@@ -267,7 +298,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
                 const Pending& next = pty_.out.front();
                 const Clock::duration hold =
                     OnlyEndMarkerLeft(next) ? pty_.txLine.ByteTime() : Clock::duration{};
-                Earliest(wake, pty_.txLine.NextDone(next.due) + hold);
+                Earliest(wake, Ready(next) ? pty_.txLine.NextDone(next.due) + hold : now + kStoreCheck);
             }
         }
         const std::size_t firstClient = fds.size();
@@ -278,7 +309,8 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
             if (client.source.blocked)
                 events |= platform::kPollOut;
             else if (!client.source.out.empty())
-                Earliest(wake, client.source.out.front().due);
+                Earliest(wake, Ready(client.source.out.front()) ? client.source.out.front().due
+                                                                : now + kStoreCheck);
             fds.push_back({client.socket.Get(), events, 0});
             polled.push_back(&client);
         }
@@ -294,7 +326,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         if (outcome == platform::PollOutcome::Failed) return error;
         if (fds[0].revents) return {};
         const Clock::time_point after = Clock::now();
-        if (listener && (fds[1].revents & platform::kPollIn)) Accept(*listener);
+        if (listener && (fds[1].revents & platform::kPollIn)) Accept(*listener, after);
         if (ptyIndex < firstClient) ServePty(*pty, fds[ptyIndex].revents, after);
         for (std::size_t i = 0; i < polled.size(); ++i)
             ServeClient(*polled[i], fds[firstClient + i].revents, after);

@@ -50,6 +50,7 @@ private:
         std::vector<std::uint8_t> bytes;
         std::size_t written = 0;
         bool closeAfter = false;
+        std::shared_future<void> after{};  // not written before this is ready
     };
     struct Source {
         FrameReader reader;
@@ -82,7 +83,7 @@ private:
     void ServePty(PtyLink& pty, short revents, Clock::time_point now);
     void PtyGone(Clock::time_point now);
     void FeedPtyInbound(Clock::time_point now, bool all);
-    void Accept(TcpListener& listener);
+    void Accept(TcpListener& listener, Clock::time_point now);
     bool NextFaulted();
 
     Sign& sign_;
@@ -94,7 +95,9 @@ private:
     Source pty_;
     Inbound ptyIn_;
     Clock::time_point ptyRetryAt_{};
-    Clock::duration ptyRetry_{};  // the next wait after the pty was found closed
+    Clock::duration ptyRetry_{};             // the next wait after the pty was found closed
+    Clock::time_point listenPausedUntil_{};  // out of descriptors without a spare: not listening
+    bool descriptorsReported_ = false;
 };
 
 }  // namespace sim

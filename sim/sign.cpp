@@ -18,6 +18,14 @@ Sign::Sign(std::vector<std::unique_ptr<CommandFamily>> families, std::vector<std
 
 Reply Sign::Answer(const Request& request)
 {
+    Reply reply = AnswerLocked(request);
+    if (observer_) observer_();
+    return reply;
+}
+
+Reply Sign::AnswerLocked(const Request& request)
+{
+    const std::lock_guard lock(mutex_);
     for (const auto& family : families_)
         if (std::optional<Reply> reply = family->Handle(request)) return *reply;
     return Reply{acknowledgement_, false};
@@ -25,9 +33,16 @@ Reply Sign::Answer(const Request& request)
 
 bool Sign::Unframed(std::span<const std::uint8_t> bytes)
 {
+    const std::lock_guard lock(mutex_);
     for (const auto& family : families_)
         if (family->HandleUnframed(bytes)) return true;
     return false;
+}
+
+void Sign::Inspect(const std::function<void(const std::vector<std::unique_ptr<CommandFamily>>&)>& read) const
+{
+    const std::lock_guard lock(mutex_);
+    read(families_);
 }
 
 }  // namespace sim

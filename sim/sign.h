@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -25,8 +27,16 @@ public:
     Reply Answer(const Request& request);
     // Offers bytes that came outside frames to the families; true when one took them.
     bool Unframed(std::span<const std::uint8_t> bytes);
+    // Lets another thread (the panel) read the families' state between two answers.
+    void Inspect(const std::function<void(const std::vector<std::unique_ptr<CommandFamily>>&)>& read) const;
+    // Called after every answer, outside the families' lock (the panel notes changes).
+    void OnAnswered(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
+    Reply AnswerLocked(const Request& request);
+
+    mutable std::mutex mutex_;  // answers and inspections take turns
+    std::function<void()> observer_;
     std::vector<std::unique_ptr<CommandFamily>> families_;
     std::vector<std::uint8_t> acknowledgement_;
 };

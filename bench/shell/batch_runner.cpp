@@ -40,6 +40,8 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsRadioGroup(const QWidget& control) { return !RadioItems(control).empty(); }
 
+}  // namespace
+
 std::string ShowValue(const QWidget& control)
 {
     if (IsRadioGroup(control)) {
@@ -74,6 +76,20 @@ std::string ShowValue(const QWidget& control)
     }
     return Caption(control).toStdString();
 }
+
+std::optional<std::string> GridRow(const QWidget& control, int row)
+{
+    const auto* grid = qobject_cast<const QTableWidget*>(&control);
+    if (!grid || row < 0 || row >= grid->rowCount()) return std::nullopt;
+    std::string out;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        if (column > 0) out += '\t';
+        if (const auto* item = grid->item(row, column)) out += item->text().toStdString();
+    }
+    return out;
+}
+
+namespace {
 
 bool IsVisible(const QWidget& control)
 {
@@ -140,8 +156,15 @@ void BatchRunner::Print(const std::string& line)
 
 int BatchRunner::Fail(const std::string& what)
 {
+    lastError_ = what;
     Print(what);
     return 2;
+}
+
+QWidget* BatchRunner::Control(const std::string& name) const
+{
+    if (name.empty()) return nullptr;
+    return form_.objectName() == Text(name) ? &form_ : form_.findChild<QWidget*>(Text(name));
 }
 
 int BatchRunner::RunFile(const std::string& path)
@@ -207,8 +230,7 @@ int BatchRunner::RunLine(const std::string& text)
                      [&](const char* known) { return command == known; }) == std::end(kControlCommands)) {
         return Fail("unknown command: " + command);
     }
-    QWidget* control =
-        form_.objectName() == Text(line.name) ? &form_ : form_.findChild<QWidget*>(Text(line.name));
+    QWidget* control = Control(line.name);
     if (line.name.empty() || !control) {
         return Fail("unknown control: " + line.name);
     }
@@ -225,16 +247,7 @@ int BatchRunner::RunLine(const std::string& text)
                 return Fail("not a grid: " + line.name);
             }
             for (int row = 0; row < grid->rowCount(); ++row) {
-                std::string out = line.name + "[" + std::to_string(row) + "]=";
-                for (int column = 0; column < grid->columnCount(); ++column) {
-                    if (column > 0) {
-                        out += '\t';
-                    }
-                    if (const auto* item = grid->item(row, column)) {
-                        out += item->text().toStdString();
-                    }
-                }
-                Print(out);
+                Print(line.name + "[" + std::to_string(row) + "]=" + GridRow(*grid, row).value_or(""));
             }
         } else if (command == "set") {
             const QString value = Text(line.rest);

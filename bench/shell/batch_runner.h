@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
+
+class QWidget;
 
 namespace shell {
 
@@ -18,6 +21,12 @@ struct BatchLine {
 };
 BatchLine ParseBatchLine(const std::string& line);
 
+// What "show NAME" prints after "NAME=" for the control.
+std::string ShowValue(const QWidget& control);
+// Row ROW of a grid as "grid NAME" prints it after "NAME[ROW]=": cells joined by
+// tabs. Empty when the control is no grid or has no such row.
+std::optional<std::string> GridRow(const QWidget& control, int row);
+
 // Runs a script of operator actions against the window's controls by name. Monitor
 // lines, boxes ("[BOX] text") and the protocol view after each click ("[VIEW] text")
 // go to print, as do the answers of show, grid and visible.
@@ -32,12 +41,18 @@ public:
     // One line; 0 or 2 as above.
     int RunLine(const std::string& line);
 
+    // The control a line names (the window itself by its object name), or null.
+    QWidget* Control(const std::string& name) const;
+    // The line printed for the last line that returned 2.
+    const std::string& LastError() const { return lastError_; }
+
 private:
     int Fail(const std::string& what);
     void Print(const std::string& line);
 
     TForm1& form_;
     BatchSession& session_;
+    std::string lastError_;
 };
 
 }  // namespace shell

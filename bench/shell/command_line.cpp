@@ -13,16 +13,19 @@ BenchArguments ParseBenchArguments(const QStringList& arguments)
     const QCommandLineOption home("home", "", "DIR");
     const QCommandLineOption batch("batch", "", "FILE");
     const QCommandLineOption platform("platform", "", "NAME");
+    const QCommandLineOption junit("junit", "", "FILE");
+    const QCommandLineOption record("record", "", "FILE");
+    const QCommandLineOption controls("controls");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version(QStringList{"V", "version"});
-    parser.addOptions({home, batch, platform, help, version});
+    parser.addOptions({home, batch, platform, junit, record, controls, help, version});
 
     BenchArguments result;
     if (!parser.parse(arguments)) {
         result.error = parser.errorText().toStdString();
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(batch)) {
         result.error =
             "Unexpected argument '" + parser.positionalArguments().constFirst().toStdString() + "'.";
         return result;
@@ -34,7 +37,16 @@ BenchArguments ParseBenchArguments(const QStringList& arguments)
     result.home = value(home);
     result.batch = value(batch);
     result.platform = value(platform);
-    for (const auto* named : {&result.home, &result.batch, &result.platform}) {
+    result.junit = value(junit);
+    result.record = value(record);
+    result.controls = parser.isSet(controls);
+    if (result.batch) {
+        result.scripts.push_back(*result.batch);
+        for (const QString& script : parser.positionalArguments())
+            result.scripts.push_back(script.toStdString());
+    }
+    if (result.junit && !result.batch) result.error = "--junit needs --batch.";
+    for (const auto* named : {&result.home, &result.batch, &result.platform, &result.junit, &result.record}) {
         if (*named && (*named)->empty()) result.error = "An option was given an empty value.";
     }
     result.help = parser.isSet(help);
@@ -51,7 +63,11 @@ std::string BenchUsage()
            "\n"
            "Options:\n"
            "  --home DIR         keep setup.cfg, _temp/ and _font/ in DIR\n"
-           "  --batch FILE       run a script of operator actions without a window and exit\n"
+           "  --batch FILE...    run scripts of operator actions without a window and exit\n"
+           "  --junit FILE       with --batch: write a JUnit XML report of the cases\n"
+           "  --record FILE      write every exchange (bytes both ways, reply times) to FILE\n"
+           "                     as JSON lines, for signsim --replay\n"
+           "  --controls         print every control a script can name and exit\n"
            "  --platform NAME    the display platform of the toolkit (xcb, wayland,\n"
            "                     offscreen, ...), as QT_QPA_PLATFORM\n"
            "  -h, --help         show this help and exit\n"
@@ -65,13 +81,20 @@ std::string BenchUsage()
            "tick, untick, click, cell, select, answer ok|cancel, file PATH, show, grid,\n"
            "visible, cancel N, sleep MS; # starts a comment. Monitor lines, boxes\n"
            "([BOX] ...) and the protocol view after each click ([VIEW] ...) are printed.\n"
+           "Verdict lines judge the run: case NAME, expect NAME TEXT, expect-grid NAME\n"
+           "ROW TEXT, expect-reply HEX (** for any byte), expect-status XX, expect-box\n"
+           "TEXT, expect-silence, allow-failures. A failed one prints\n"
+           "[FAIL] line N: expected ..., got ...; so does an exchange without a reply, a\n"
+           "reply status other than 00 or a stopped transfer, unless the case allows\n"
+           "failures.\n"
            "\n"
            "Without --batch the window needs a display: DISPLAY, WAYLAND_DISPLAY,\n"
            "QT_QPA_PLATFORM or --platform.\n"
            "\n"
-           "Exit status: 0 when done, 1 when the window cannot start or the home folder\n"
-           "cannot be prepared, 2 for a wrong command line or a batch line that names an\n"
-           "unknown control, item or command.\n";
+           "Exit status: 0 when done (every case passed), 1 when a case failed, a script\n"
+           "cannot be read, the window cannot start or the home folder cannot be\n"
+           "prepared, 2 for a wrong command line or a batch line that names an unknown\n"
+           "control, item or command.\n";
 }
 
 DisplayInputs DisplayInputsFromProcess()
@@ -85,8 +108,8 @@ DisplayInputs DisplayInputsFromProcess()
 
 std::string NoDisplayReason(const BenchArguments& arguments, const DisplayInputs& inputs)
 {
-    if (arguments.batch || arguments.platform || inputs.display || inputs.waylandDisplay ||
-        inputs.platformVariable)
+    if (arguments.batch || arguments.controls || arguments.platform || inputs.display ||
+        inputs.waylandDisplay || inputs.platformVariable)
         return {};
     return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set. Start it on a desktop, "
            "or use --batch FILE to run a script without a window.";

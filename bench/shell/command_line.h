@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace shell {
 
@@ -10,6 +11,10 @@ namespace shell {
 struct BenchArguments {
     std::optional<std::string> home;      // --home DIR
     std::optional<std::string> batch;     // --batch FILE
+    std::vector<std::string> scripts;     // --batch FILE and the scripts after it, in order
+    std::optional<std::string> junit;     // --junit FILE: a JUnit XML report of the batch run
+    std::optional<std::string> record;    // --record FILE: every exchange as JSON lines
+    bool controls = false;                // --controls: print the controls a script can name
     std::optional<std::string> platform;  // --platform NAME (the toolkit's display platform)
     bool help = false;
     bool version = false;
@@ -17,8 +22,9 @@ struct BenchArguments {
 };
 
 // Reads the arguments, program name first. Options may be written with one or two
-// dashes and "--name=value"; anything unknown, a missing value or a stray argument
-// is an error.
+// dashes and "--name=value"; anything unknown or a missing value is an error, and so
+// is an argument without an option unless --batch is given (then it is one more
+// script).
 BenchArguments ParseBenchArguments(const QStringList& arguments);
 
 // The --help text.

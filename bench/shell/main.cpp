@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "bench/shell/batch_runner.h"
+#include "bench/shell/batch_suite.h"
 #include "bench/shell/bench_application.h"
 #include "bench/shell/command_line.h"
+#include "bench/shell/control_catalog.h"
+#include "bench/shell/exchange_recorder.h"
 #include "bench/shell/home_folder.h"
 #include "bench/shell/tform1.h"
 
@@ -35,7 +37,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "signbench: %s\n", why.c_str());
         return 1;
     }
-    if (arguments.batch) {
+    if (arguments.batch || arguments.controls) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     } else if (arguments.platform) {
         ::setenv("QT_QPA_PLATFORM", arguments.platform->c_str(), 1);
@@ -56,7 +58,20 @@ int main(int argc, char** argv)
 
     shell::TForm1 form(home.folder);
     application.SetErrorReporter([&form](const std::string& text) { form.ShowError(text); });
+    shell::ExchangeRecorder recorder;
+    if (arguments.record && !recorder.Open(*arguments.record)) {
+        std::fprintf(stderr, "signbench: cannot write the recording %s\n", arguments.record->c_str());
+        return 1;
+    }
+    const shell::ExchangeListeners::Subscription recording =
+        form.Exchanges().Add([&recorder](const links::ExchangeRecord& record) { recorder.Write(record); });
 
+    if (arguments.controls) {
+        form.show();
+        for (const shell::CatalogEntry& entry : shell::ControlCatalog(form))
+            std::printf("%s\n", shell::CatalogLine(entry).c_str());
+        return 0;
+    }
     if (arguments.batch) {
         shell::BatchSession session;
         session.print = [](const std::string& line) {
@@ -66,8 +81,7 @@ int main(int argc, char** argv)
         };
         form.SetBatchSession(&session);
         form.show();
-        shell::BatchRunner runner(form, session);
-        const int result = runner.RunFile(*arguments.batch);
+        const int result = shell::RunBatchScripts(form, session, arguments.scripts, arguments.junit);
         form.SetBatchSession(nullptr);
         return result;
     }

@@ -3,13 +3,23 @@
 #include <QObject>
 #include <QString>
 #include <QTime>
+#include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "bench/shell/exchange_listeners.h"
+#include "bench/shell/exchange_recorder.h"
+#include "bench/shell/send_history.h"
+
 class QCheckBox;
+class QListWidgetItem;
 class QPlainTextEdit;
-class QPushButton;
+
+namespace Ui {
+class MonitorPanel;
+}
 
 namespace kit {
 class BenchHost;
@@ -24,37 +34,59 @@ inline constexpr std::string_view kMonitorTimeKey = "TIME";
 // The line as the monitor shows it with "Time" ticked: local time first.
 QString StampedLine(const QString& line, const QTime& time);
 
+// The end of a RECV line while "Time" is ticked: " (+12.4 ms)", the time from the
+// request's last byte to the reply's closing 7E (its first byte when that is all
+// that was measured). Empty when no time was measured.
+std::string ReplyTimeSuffix(std::optional<double> firstByteMs, std::optional<double> completeMs);
+
 // Writes the monitor's text to a file, UTF-8, whole or not at all. Empty when
 // written, else a message for the operator.
 std::string SaveMonitorText(const std::string& path, const QString& text);
 
-// The behaviour of the "Time" check box and the Save button beside the communication
-// monitor. Lines written while "Time" is ticked start with hh:mm:ss.zzz; the choice
-// is kept in setup.cfg. Save asks for a file and writes the monitor's text into it.
+// The behaviour of the tools beside the communication monitor. Lines written while
+// "Time" is ticked start with hh:mm:ss.zzz and each reply line ends with its reply
+// time; the choice is kept in setup.cfg. Save asks for a file and writes the
+// monitor's text into it; "Record" asks for a file and writes every exchange into it
+// until unticked. The history list shows the frames sent last; a double click puts
+// one back into EditHexData.
 class MonitorKeeper : public QObject {
     Q_OBJECT
 
 public:
-    // What the window lends: setup.cfg and its save dialog (answered by the script
-    // in batch mode) through the host, and its error box.
+    // What the window lends: setup.cfg, EditHexData and its save dialog (answered by
+    // the script in batch mode) through the host, its exchanges and its error box.
     struct Window {
         kit::BenchHost& host;
+        ExchangeListeners& exchanges;
         std::function<void(const std::string& text)> showError;
     };
 
-    // The controls are the monitor form's; the keeper ticks "Time" as setup.cfg says.
-    MonitorKeeper(QPlainTextEdit& memo, QCheckBox& time, QPushButton& save, Window window, QObject* parent);
+    // The controls are the monitor form's; the keeper ticks "Time" as setup.cfg says
+    // and fills the history from the home folder.
+    MonitorKeeper(Ui::MonitorPanel& panel, Window window, QObject* parent);
+    ~MonitorKeeper() override;
 
     QString Shown(const std::string& line) const;
 
 public slots:
     void CheckBoxTimeClick();
     void BtnSaveMonitorClick();
+    void CheckBoxRecordClick();
+    void ListHistoryDblClick(QListWidgetItem* item);
 
 private:
-    QPlainTextEdit& memo_;
-    QCheckBox& time_;
+    void Exchanged(const links::ExchangeRecord& record);
+    void ShowHistory();
+    void SaveHistory();
+
+    Ui::MonitorPanel& panel_;
     Window window_;
+    std::string historyPath_;
+    ExchangeRecorder recorder_;
+    SendHistory history_;
+    QTimer historySave_;
+    bool historyDirty_ = false;
+    ExchangeListeners::Subscription subscription_;
 };
 
 }  // namespace shell

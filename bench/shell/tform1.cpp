@@ -32,6 +32,8 @@
 #include "bench/shell/dialog_filter.h"
 #include "bench/shell/link_settings.h"
 #include "bench/shell/monitor_keeper.h"
+#include "bench/shell/monitor_splitter.h"
+#include "bench/shell/tcp_address_keeper.h"
 #include "bench/shell/tcp_target.h"
 #include "bench/shell/transfer_dialog.h"
 #include "platform/profile.h"
@@ -70,6 +72,7 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
       link_(std::make_unique<Ui::LinkArea>()),
       monitor_(std::make_unique<Ui::MonitorPanel>())
 {
+    session_.SetExchangeObserver([this](const links::ExchangeRecord& record) { exchanges_.Notify(record); });
     setWindowTitle(QStringLiteral("K77T05 Sign Protocol Bench " SIGNBENCH_VERSION));
     QFont font("Arial");
     font.setPixelSize(12);
@@ -77,6 +80,7 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
     ui_->setupUi(this);
     link_->setupUi(ui_->PanelLink);
     monitor_->setupUi(ui_->PanelMonitor);
+    new MonitorSplitter(*ui_->formLayout, *ui_->PageControl1, *ui_->PanelBottom, Settings().Path(), this);
     connect(ui_->Label27, &ClickLabel::clicked, this, &TForm1::Label27Click);
     connect(ui_->Label31, &ClickLabel::clicked, this, &TForm1::Label31Click);
     AddPages();
@@ -134,6 +138,7 @@ void TForm1::SetUpLinkArea()
     connect(link_->BtnIcmpPing, &QPushButton::clicked, this, &TForm1::BtnIcmpPingClick);
     connect(link_->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(link_->BtnSend1, &QPushButton::clicked, this, [this] { BtnSend1Click(); });
+    new TcpAddressKeeper(*link_->EditTcpip, *this, this);
 }
 
 void TForm1::SetUpMonitor()
@@ -146,8 +151,8 @@ void TForm1::SetUpMonitor()
     courier.setStyleHint(QFont::Monospace);
     courier.setPixelSize(12);
     monitor_->MemoOut->setFont(courier);
-    monitorKeeper_ = new MonitorKeeper(*monitor_->MemoOut, *monitor_->CheckBoxTime, *monitor_->BtnSaveMonitor,
-                                       {*this, [this](const std::string& text) { ShowError(text); }}, this);
+    monitorKeeper_ = new MonitorKeeper(
+        *monitor_, {*this, exchanges_, [this](const std::string& text) { ShowError(text); }}, this);
     connect(monitor_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(monitor_->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
     connect(monitor_->Hide, &QPushButton::clicked, this, &TForm1::HideClick);

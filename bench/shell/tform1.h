@@ -15,6 +15,7 @@
 #include "bench/links/port_scan.h"
 #include "bench/links/reply_buffer.h"
 #include "bench/links/send_path.h"
+#include "bench/shell/exchange_listeners.h"
 
 namespace Ui {
 class TForm1;
@@ -47,6 +48,8 @@ public:
 
     // Boxes and file dialogs are answered from the session while it is set.
     void SetBatchSession(BatchSession* session) { batch_ = session; }
+    // Told of every exchange the link session ends.
+    ExchangeListeners& Exchanges() { return exchanges_; }
     // The standard error box for an error that escaped a handler.
     void ShowError(const std::string& text);
 
@@ -129,6 +132,7 @@ private:
     std::string home_;
     // Exchanges run off the window's thread while the window keeps painting.
     links::LinkSession session_;
+    ExchangeListeners exchanges_;
     BatchSession* batch_ = nullptr;
     links::PortSource portSource_;
     bool shown_ = false;

@@ -11,7 +11,9 @@ A thin, typed layer over the fourteen C exports of libsignlink.so.1:
         print(reply.frames_success, reply.frames, reply.data.hex(" "))
 
 Every call that the library answers with a failure code raises SignlinkError, whose
-`code` is a Result. Texts (command names, values) may be str, sent in the signs'
+`code` is a Result; send() also raises when a frame got no reply or the sign answered
+it with a status other than 00 (`frame` and `status` say which), and the message
+names the sign's port or address and the reason. Texts (command names, values) may be str, sent in the signs'
 GBK character set, or bytes, sent as they are. The library keeps its files in one
 folder: $SIGNLINK_DIR, else its own folder when writable, else
 $XDG_CONFIG_HOME/signlink seeded from the installed samples.
@@ -58,6 +60,7 @@ class Result(enum.IntEnum):
 
 
 _MEANINGS = {
+    Result.OK: "success",
     Result.CMD_NOT_BUILT: "the command definition is missing, incomplete, too large or names an unreadable file",
     Result.NOT_OPEN: "the library is not open",
     Result.ALREADY_OPEN: "the library is already open",
@@ -66,7 +69,7 @@ _MEANINGS = {
     Result.PARAM_INCOMPLETE: "the parameter's definition is incomplete",
     Result.PARAM_VALUE: "parameter number over 99, or a value that is not hexadecimal text",
     Result.SERIAL_SETTINGS: "COM is 0 or absent, or ScreenID is over 65535",
-    Result.FILE_WRITE: "a file in the library's folder cannot be written",
+    Result.FILE_WRITE: "a file in the library's folder cannot be written, or another host has the folder open",
     Result.INTERNAL: "the system refused a resource",
     Result.BAD_ARGUMENT: "a bad argument",
     Result.FRAME_INPUT: "FrameInput.dat holds no usable frames",
@@ -89,16 +92,25 @@ class Link(enum.IntEnum):
 
 
 class SignlinkError(Exception):
-    """An export answered with a failure code."""
+    """An export answered with a failure code, or a sign refused a frame.
 
-    def __init__(self, function: str, code: int):
+    code: the export's Result (OK when Send went well but the sign answered a frame
+    with a status other than 00); function: the export; detail: what failed and
+    where (the port or address, a file); frame and status: the frame of the run that
+    got no reply (status None) or a status other than 00, else None."""
+
+    def __init__(self, function: str, code: int, detail: str = "", frame: Optional[int] = None,
+                 status: Optional[int] = None):
         try:
             self.code: Union[Result, int] = Result(code)
         except ValueError:
             self.code = code
         self.function = function
+        self.detail = detail
+        self.frame = frame
+        self.status = status
         meaning = _MEANINGS.get(self.code, "unknown code")
-        super().__init__(f"{function}: {int(code)} ({meaning})")
+        super().__init__(f"{function}: {int(code)} ({meaning})" + (f": {detail}" if detail else ""))
 
 
 @dataclass(frozen=True)
@@ -156,6 +168,65 @@ def _bytes(text: Text) -> bytes:
     return text.encode("gbk") if isinstance(text, str) else bytes(text)
 
 
+_ALL_SIGNS_ID = 65278
+_STATUS_AT = 8  # in a stored reply: sign id, length, command letters, then the status
+
+
+def _section_name(line: bytes) -> Optional[bytes]:
+    text = line.strip(b" \t")
+    if not text.startswith(b"[") or b"]" not in text:
+        return None
+    return text[1:text.index(b"]")].strip(b" \t").lower()
+
+
+def _read_section(path: str, section: str) -> Optional[dict]:
+    """The keys of the first section of that name, read as the library reads them
+    (names without regard to case, the first key wins); None without that section."""
+    try:
+        with open(path, "rb") as file:
+            content = file.read()
+    except OSError:
+        return None
+    wanted = section.encode("gbk").strip(b" \t").lower()
+    keys = None
+    lines = content.split(b"\n")
+    for number, line in enumerate(lines):
+        # A CR is part of the line end only before LF.
+        line = line[:-1] if line.endswith(b"\r") and number + 1 < len(lines) else line
+        name = _section_name(line)
+        if name is not None:
+            if keys is not None:
+                break
+            if name == wanted:
+                keys = {}
+            continue
+        text = line.strip(b" \t")
+        if keys is None or not text or text[:1] in (b";", b"#", b"[") or b"=" not in line:
+            continue
+        key, value = line.split(b"=", 1)
+        keys.setdefault(key.strip(b" \t").lower().decode("latin-1"), value)
+    return keys
+
+
+def _value(keys: dict, key: str) -> Optional[str]:
+    """A value by the library's rules: trimmed, unquoted, "@" absent."""
+    raw = keys.get(key.lower())
+    if raw is None:
+        return None
+    text = raw.strip(b" \t")
+    if len(text) >= 2 and text.startswith(b'"') and text.endswith(b'"'):
+        text = text[1:-1]
+    return None if text == b"@" else text.decode("gbk", "replace")
+
+
+def _number(keys: dict, key: str, default: int) -> int:
+    text = _value(keys, key)
+    try:
+        return int(text.strip(" \t"), 10) if text is not None else default
+    except ValueError:
+        return default
+
+
 class Library:
     """libsignlink loaded into this process.
 
@@ -187,9 +258,67 @@ class Library:
             raise SignlinkError(name, code)
         return code
 
+    def _loaded_path(self) -> str:
+        """The file the system loaded (the path given may have been a bare name)."""
+        address = ctypes.cast(self._lib.OpenSF, ctypes.c_void_p).value or 0
+        try:
+            with open("/proc/self/maps") as maps:
+                for line in maps:
+                    fields = line.split(None, 5)
+                    low, high = (int(part, 16) for part in fields[0].split("-"))
+                    if low <= address < high and len(fields) == 6:
+                        return fields[5].strip()
+        except OSError:
+            pass
+        return os.path.abspath(self.path)
+
+    def folder(self) -> str:
+        """The folder of the library's four files, by the library's own rule."""
+        if os.environ.get("SIGNLINK_DIR"):
+            return os.environ["SIGNLINK_DIR"]
+        beside = os.path.dirname(self._loaded_path())
+        if os.access(beside, os.W_OK):
+            return beside
+        config = os.environ.get("XDG_CONFIG_HOME") or os.path.join(os.path.expanduser("~"), ".config")
+        return os.path.join(config, "signlink")
+
+    def sign_place(self) -> str:
+        """Where Send reaches the sign: "COM1 (/dev/ttyS0)" or "127.0.0.1:2015"."""
+        path = os.path.join(self.folder(), "SendFrame.cfg")
+        setup = _read_section(path, "Setup") or {}
+        argv = _read_section(path, "Argv") or {}
+        if (_value(setup, "CommuPort") or "RS232").upper() == "RS232":
+            com = _number(argv, "COM", 0)
+            ports = _read_section(path, "SERIALPORTS") or {}
+            device = (_value(ports, f"COM{com}") or "").strip(" \t") or f"/dev/ttyS{com - 1}"
+            return f"COM{com} ({device})" if com > 0 else f"COM{com}"
+        screen = _number(argv, "ScreenID", 0)
+        if screen == _ALL_SIGNS_ID:
+            address = _value(argv, "BroadCastId") or "192.168.1.250"
+        else:
+            high = int(screen / 256)
+            address = f"{_value(argv, 'IPHead') or '192.168'}.{high}.{screen - high * 256}"
+        return f"{address}:{_number(argv, 'Port', 2015)}"
+
+    def _explain_definition(self, function: str, code: int, command: Text) -> None:
+        path = os.path.join(self.folder(), "CmdSet.cfg")
+        name = command if isinstance(command, str) else command.decode("gbk", "replace")
+        if os.path.isfile(path) and _read_section(path, name) is None:
+            raise SignlinkError(function, code, f"no command {name} in CmdSet.cfg ({path})")
+        raise SignlinkError(function, code, f"command {name} of {path}")
+
     def open(self) -> None:
         """OpenSF: choose the folder, check CmdSet.cfg and SendFrame.cfg."""
-        self._call("OpenSF")
+        code = self._lib.OpenSF()
+        if code == Result.FILES_MISSING:
+            folder = self.folder()
+            missing = [os.path.join(folder, name) for name in ("CmdSet.cfg", "SendFrame.cfg")
+                       if not os.path.isfile(os.path.join(folder, name))]
+            raise SignlinkError("OpenSF", code, " and ".join(missing) + " missing")
+        if code == Result.FILE_WRITE:
+            raise SignlinkError("OpenSF", code, f"cannot use the library's folder {self.folder()}")
+        if code != Result.OK:
+            raise SignlinkError("OpenSF", code)
         self._open = True
 
     def close(self) -> None:
@@ -242,15 +371,39 @@ class Library:
 
     def cmd_set(self, command: Text, number: int, value: Text, is_address: bool = False) -> None:
         """CmdSet: parameter `number` of `command` in CmdSet.cfg."""
-        self._call("CmdSet", _bytes(command), number, _bytes(value), 1 if is_address else 0)
+        code = self._lib.CmdSet(_bytes(command), number, _bytes(value), 1 if is_address else 0)
+        if code == Result.PARAM_INCOMPLETE:
+            self._explain_definition("CmdSet", code, command)
+        if code != Result.OK:
+            raise SignlinkError("CmdSet", code)
 
     def cmd2frame(self, command: Text) -> None:
         """Cmd2Frame: the frames of `command` into FrameInput.dat."""
-        self._call("Cmd2Frame", _bytes(command))
+        code = self._lib.Cmd2Frame(_bytes(command))
+        if code == Result.CMD_NOT_BUILT:
+            self._explain_definition("Cmd2Frame", code, command)
+        if code != Result.OK:
+            raise SignlinkError("Cmd2Frame", code)
 
     def send(self, start_frame: int = 0, read_timeout_ms: int = 0) -> None:
-        """Send: blocks until every frame from start_frame on is answered or one fails."""
-        self._call("Send", start_frame, read_timeout_ms)
+        """Send: blocks until every frame from start_frame on is answered or one fails.
+
+        Raises SignlinkError when Send fails, and also when a frame got no reply or a
+        reply whose status is not 00 (its `frame` and `status` say which)."""
+        code = self._lib.Send(start_frame, read_timeout_ms)
+        if code in (Result.NOT_OPEN, Result.BAD_ARGUMENT):
+            raise SignlinkError("Send", code)
+        place = self.sign_place()
+        frames = self.get_return_value(start_frame).frames
+        for frame in range(start_frame, frames):
+            data = self.get_return_value(frame).data
+            if len(data) <= _STATUS_AT:
+                raise SignlinkError("Send", code, f"frame {frame}: no reply from the sign at {place}", frame=frame)
+            if data[_STATUS_AT] != 0:
+                raise SignlinkError("Send", code, f"frame {frame}: the sign at {place} answered status "
+                                    f"{data[_STATUS_AT]:02X}", frame=frame, status=data[_STATUS_AT])
+        if code != Result.OK:
+            raise SignlinkError("Send", code, f"to the sign at {place}")
 
     def get_return_value(self, frame: int) -> Reply:
         """SF_GetReturnValue for frame number `frame` of the last run.

@@ -101,6 +101,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // The library's readers of one section and its writer of one key agree with the
+    // readers and the writer of the whole file.
+    const auto span = platform::FindSection(input.file, input.section);
+    const signlink::ProfileSnapshot section(
+        span ? std::string_view(input.file).substr(span->begin, span->end - span->begin)
+             : std::string_view());
+    const signlink::ProfileSnapshot streamed = signlink::ProfileSnapshot::LoadSection(path, input.section);
+    for (const auto& key : keys) {
+        FUZZ_CHECK(section.Text(input.section, key) == snapshot.Text(input.section, key));
+        FUZZ_CHECK(streamed.Text(input.section, key) == snapshot.Text(input.section, key));
+    }
+    {
+        platform::ProfileText whole(input.file);
+        whole.Set(input.section, input.key, input.value);
+        FUZZ_CHECK(platform::SetKeyInText(input.file, input.section, input.key, input.value) ==
+                   whole.Render());
+    }
+
     if (!profile.Write(input.section, input.key, input.value)) {
         // Refused: the file is as it was.
         FUZZ_CHECK(platform::ReadWholeFile(path) == input.file);

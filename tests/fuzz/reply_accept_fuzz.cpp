@@ -1,6 +1,7 @@
 // The library's reply acceptance and its data text: a reply is accepted exactly when
 // it is framed and its check holds, and what is stored is its unescaped body; frame
 // data text converts as documented and bytes survive their text.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t low = body[body.size() - 1];
         FUZZ_CHECK(high == 0xFF || high == (sum >> 8));
         FUZZ_CHECK(low == 0xFF || low == (sum & 0xFF));
+        // Read as the whole line is read (everything after the start marker unescaped),
+        // the same bytes come out and the end marker stays where it was.
+        std::vector<std::uint8_t> line(raw.begin(), raw.end());
+        line.resize(protocol::UnescapeReply(line.data(), line.size()));
+        FUZZ_CHECK(line.size() == body.size() + 3);
+        FUZZ_CHECK(std::equal(body.begin() + 1, body.end(), line.begin() + 2));
+        FUZZ_CHECK(line[line.size() - 2] == 0x7E && line.back() == 0x00);
     } else {
         FUZZ_CHECK(verdict.stored.empty());
     }

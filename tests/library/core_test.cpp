@@ -213,6 +213,10 @@ TEST(LibraryReply, EscapesAreUndoneBeforeTheCheck)
     EXPECT_EQ(signlink::AcceptReply(Framed(escaped)).code, 0);
     // A 7D just before the end marker reads no further: 41 7E is a check field, and wrong.
     EXPECT_EQ(signlink::AcceptReply(Framed({0x41, 0x7D})).code, -6);
+    // ... also when its check would hold with that 7D read as 7E (FE FE 00 01 DA sums to 0x..7E).
+    EXPECT_EQ(
+        signlink::AcceptReply(Bytes{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x01, 0xDA, 0xFF, 0x7D, 0x7E, 0x00}).code,
+        -6);
 }
 
 TEST(LibraryFrameInput, DataTextTable)

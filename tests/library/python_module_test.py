@@ -3,7 +3,10 @@
 Usage (through examples/run_with_sim.py): python_module_test.py LIBRARY HEADER"""
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
 
 import signlink
@@ -98,6 +101,65 @@ class Module(unittest.TestCase):
             self.lib.set_link(link)
             self.lib.set_broadcast_ip(ip)
             self.lib.set_screen_id(screen)
+
+
+class Signs(unittest.TestCase):
+    """A copy of the library of its own, sending to a signsim of its own (SIGNSIM)."""
+
+    def start(self, *faults):
+        env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}  # the host's runtime, not signsim's
+        self.sim = subprocess.Popen([os.environ["SIGNSIM"], "--tcp", "127.0.0.1:0", *faults],
+                                    stdout=subprocess.PIPE, text=True, env=env)
+        self.addCleanup(self.sim.wait)
+        self.addCleanup(self.sim.terminate)
+        tcp = next(w[4:] for w in self.sim.stdout.readline().split() if w.startswith("tcp="))
+        self.place = tcp
+        host, port = tcp.rsplit(":", 1)
+        folder = tempfile.mkdtemp(prefix="signlink-python-")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copy(os.path.realpath(LIBRARY), os.path.join(folder, "libsignlink.so"))
+        shutil.copy(os.path.join(os.path.dirname(LIBRARY), "CmdSet.cfg"), folder)
+        with open(os.path.join(folder, "SendFrame.cfg"), "w") as settings:
+            settings.write(f"[Setup]\nCommuPort=TCP\n[Argv]\nScreenID=65278\nBroadCastId={host}\nPort={port}\n")
+        self.folder = folder
+        self.lib = signlink.Library(os.path.join(folder, "libsignlink.so"))
+        return self.lib
+
+    def test_a_refused_frame_raises_with_its_number_status_and_address(self):
+        with self.start("--fault", "status:01") as lib:
+            lib.cmd2frame("NONE")
+            with self.assertRaises(signlink.SignlinkError) as caught:
+                lib.send()
+        self.assertEqual((caught.exception.frame, caught.exception.status), (0, 1))
+        self.assertIs(caught.exception.code, signlink.Result.OK)
+        self.assertIn("status 01", str(caught.exception))
+        self.assertIn(self.place, str(caught.exception))
+
+    def test_a_silent_sign_raises_with_the_frame_and_address(self):
+        with self.start("--fault", "silent") as lib:
+            lib.cmd2frame("NONE")
+            with self.assertRaises(signlink.SignlinkError) as caught:
+                lib.send()
+        self.assertEqual((caught.exception.frame, caught.exception.status), (0, None))
+        self.assertNotEqual(caught.exception.code, signlink.Result.OK)
+        self.assertIn("no reply", str(caught.exception))
+        self.assertIn(self.place, str(caught.exception))
+
+    def test_a_good_sign_raises_nothing(self):
+        with self.start() as lib:
+            lib.cmd2frame("NONE")
+            lib.send()
+
+    def test_an_unknown_command_and_a_missing_file_are_named(self):
+        with self.start() as lib:
+            with self.assertRaises(signlink.SignlinkError) as caught:
+                lib.cmd2frame("NOPE")
+            self.assertIn("no command NOPE in CmdSet.cfg", str(caught.exception))
+        os.remove(os.path.join(self.folder, "CmdSet.cfg"))
+        with self.assertRaises(signlink.SignlinkError) as caught:
+            self.lib.open()
+        self.assertIs(caught.exception.code, signlink.Result.FILES_MISSING)
+        self.assertIn(os.path.join(self.folder, "CmdSet.cfg"), str(caught.exception))
 
 
 if __name__ == "__main__":

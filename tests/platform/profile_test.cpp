@@ -172,6 +172,18 @@ TEST_F(ProfileTest, RefusesTextThatWouldBreakTheFile)
     EXPECT_EQ(Text(), before);
 }
 
+// A key is written trimmed: one whose first character after the blanks starts a
+// comment or a section line would write a line that reads as something else.
+TEST_F(ProfileTest, RefusesKeysThatWouldReadAsCommentsOrSections)
+{
+    const std::string before = "[s]\nK=1\n";
+    Profile profile = WithText(before);
+    for (const char* key : {" ;", " #k", "\t;x", " [x]", ";k", "#k", "[k]"}) {
+        EXPECT_FALSE(profile.Write("s", key, "v")) << '"' << key << '"';
+        EXPECT_EQ(Text(), before) << '"' << key << '"';
+    }
+}
+
 TEST_F(ProfileTest, KeepsTheFilesPermissions)
 {
     Profile profile = WithText("[A]\nK=1\n");

@@ -192,6 +192,7 @@ TEST_F(OgifStoreTest, WritesTheFileAndThePictureOfAnXbmp)
     const auto fields = Fields(xbmp.size(), 0x85, 15);
     Header(fields);
     Page(fields, 0, xbmp);
+    family.WaitForStores();
     EXPECT_EQ(Read(folder.File("15.xbmp")), xbmp);
     const Bytes png = Read(folder.File("15.png"));
     ASSERT_GE(png.size(), 8u);
@@ -205,6 +206,7 @@ TEST_F(OgifStoreTest, AnimationFilesHaveNoPicture)
     Header(fields);
     Page(fields, 0, gif);
     Page(fields, 1, gif);
+    family.WaitForStores();
     EXPECT_EQ(Read(folder.File("30.xgif")), gif);
     EXPECT_FALSE(std::filesystem::exists(folder.File("30.png")));
 }

@@ -28,6 +28,8 @@ public:
     const std::string& TcpHost() const { return tcpHost_; }
     std::uint16_t TcpPort() const { return tcpPort_; }
     const std::string& PtyPath() const { return ptyPath_; }
+    // HOST:PORT of the panel's HTTP front (--http), empty without it.
+    const std::string& HttpAddress() const { return httpAddress_; }
     int Pid() const { return pid_; }
 
     // The path of signsim in the build tree.
@@ -36,6 +38,7 @@ public:
 private:
     int pid_ = -1;
     std::string tcpHost_;
+    std::string httpAddress_;
     std::uint16_t tcpPort_ = 0;
     std::string ptyPath_;
 };

@@ -107,6 +107,7 @@ SimProcess::SimProcess(const Options& options, const std::string& executable)
         tcpPort_ = static_cast<std::uint16_t>(std::stoi(tcp.substr(colon + 1)));
     }
     ptyPath_ = Field(line, "pty");
+    httpAddress_ = Field(line, "http");
 }
 
 SimProcess::~SimProcess()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/shell/batch_report.h"
+
+namespace shell {
+
+class TForm1;
+struct BatchSession;
+
+// Runs batch scripts one after the other in one bench and judges them. A script with
+// verdict lines (case, expect..., allow-failures) is judged case by case: a failed
+// expectation, an exchange without a reply, a reply status other than 00 or a long
+// transfer stopped before its end fails its case, which then ends; the script goes on
+// with the next case. A script without them runs as it always did and passes when
+// every line ran.
+class BatchSuite {
+public:
+    BatchSuite(TForm1& form, BatchSession& session);
+
+    // 0 every case passed, 1 a case failed (or a script could not be read), 2 a
+    // script named an unknown control, item or command.
+    int Run(const std::vector<std::string>& paths);
+
+    // Whether a script of the run had verdict lines.
+    bool Judged() const { return judged_; }
+    const std::vector<ScriptResult>& Results() const { return results_; }
+    const BatchTotals& Totals() const { return totals_; }
+
+private:
+    TForm1& form_;
+    BatchSession& session_;
+    bool judged_ = false;
+    std::vector<ScriptResult> results_;
+    BatchTotals totals_;
+};
+
+// Runs the scripts, prints the summary line when a script had verdict lines or a
+// report is asked for, and writes the JUnit report. The exit status of the run (a
+// report that cannot be written makes it 1 at least).
+int RunBatchScripts(TForm1& form, BatchSession& session, const std::vector<std::string>& paths,
+                    const std::optional<std::string>& junit);
+
+// The [TIME] line printed after an exchange while the monitor's Time box is ticked.
+std::string TimeLine(bool answered, std::optional<double> firstByteMs, std::optional<double> completeMs);
+
+}  // namespace shell

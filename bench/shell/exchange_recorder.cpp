@@ -1,0 +1,43 @@
+#include "bench/shell/exchange_recorder.h"
+
+#include <cstdio>
+
+#include "bench/shell/batch_verdicts.h"
+
+namespace shell {
+namespace {
+
+std::string Time(const std::optional<double>& ms)
+{
+    if (!ms) return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", *ms);
+    return text;
+}
+
+}  // namespace
+
+std::string RecordLine(const links::ExchangeRecord& record)
+{
+    return "{\"sent\":\"" + HexPairs(record.sent) + "\",\"reply\":" +
+           (record.Answered() ? "\"" + HexPairs(record.reply) + "\"" : std::string("null")) +
+           ",\"firstByteMs\":" + Time(record.firstByteMs) + ",\"completeMs\":" + Time(record.completeMs) +
+           "}";
+}
+
+bool ExchangeRecorder::Open(const std::string& path)
+{
+    out_.close();
+    out_.clear();
+    out_.open(path, std::ios::out | std::ios::trunc);
+    path_ = path;
+    return out_.is_open();
+}
+
+void ExchangeRecorder::Write(const links::ExchangeRecord& record)
+{
+    if (!out_.is_open() || record.refused) return;
+    out_ << RecordLine(record) << '\n' << std::flush;
+}
+
+}  // namespace shell

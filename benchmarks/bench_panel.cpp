@@ -1,0 +1,163 @@
+// The panel's cost: frames per second of the model for a 1024 x 128 panel scrolling
+// a 200-character Chinese and ASCII text on one core, and the CPU signsim spends
+// serving the live page's event stream to one client for 10 s.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gbk.h"
+#include "platform/unique_fd.h"
+#include "protocol/wire_frame.h"
+#include "sim/display/panel_model.h"
+#include "sim/panel_files.h"
+#include "tests/support/sim_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 200 characters: 100 Chinese and 100 ASCII, as GBK.
+std::string LongText()
+{
+    const std::string chinese = "显示屏测试文字滚动速度";
+    const std::string ascii = "Scrolling ";
+    std::string utf8;
+    while (utf8.size() < 300) utf8 += chinese;
+    std::string text = platform::Utf8ToGbk(utf8).bytes.substr(0, 200);
+    while (text.size() < 300) text += ascii;
+    return text.substr(0, 300);
+}
+
+// INST data bytes 3 to 30: SCROLL_LEFT, Fastest, ASCII 8x16, GB2312 16x16.
+std::vector<std::uint8_t> ScrollOptions()
+{
+    std::vector<std::uint8_t> o(28, 0x00);
+    o[11] = 0x01;
+    o[14] = 0x02;
+    o[15] = 0x10;
+    o[16] = 0x01;
+    o[17] = 0x02;
+    o[21] = 5;
+    return o;
+}
+
+double ModelFramesPerSecond()
+{
+    std::string error;
+    const auto fonts = sim::LoadPanelFonts({}, error);
+    if (!fonts) {
+        std::cerr << "bench-panel: " << error << '\n';
+        return 0;
+    }
+    const sim::display::PanelModel model(1024, 128, *sim::LoadVocabulary("", error), fonts);
+    sim::display::PanelState state;
+    const std::string text = LongText();
+    state.programs[1].text.assign(text.begin(), text.end());
+    state.programs[1].options = ScrollOptions();
+    int frames = 0;
+    const auto start = Clock::now();
+    std::size_t lit = 0;
+    while (Clock::now() - start < std::chrono::seconds(3)) {
+        const sim::display::LedFrame frame = model.Render(state, frames * 33LL);
+        lit += static_cast<std::size_t>(frame.leds[static_cast<std::size_t>(frames % 1024) + 64 * 1024] !=
+                                        sim::display::LedColour::Off);
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("(%zu lit probes)\n", lit);
+    return frames / seconds;
+}
+
+long CpuTicks(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+platform::UniqueFd Connect(const std::string& address)
+{
+    const std::size_t colon = address.rfind(':');
+    platform::UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(std::stoi(address.substr(colon + 1))));
+    inet_pton(AF_INET, address.substr(0, colon).c_str(), &to.sin_addr);
+    if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return platform::UniqueFd();
+    return fd;
+}
+
+void SendAll(int fd, const std::vector<std::uint8_t>& bytes) { (void)!write(fd, bytes.data(), bytes.size()); }
+
+void ServeOneClient()
+{
+    testsupport::SimProcess::Options options;
+    options.extraArgs = {"--http", "127.0.0.1:0"};
+    testsupport::SimProcess sim(options);
+    // A scrolling program on the default 128 x 32 panel, so every frame changes.
+    const std::string text = LongText().substr(0, 120);
+    std::vector<std::uint8_t> content{'I', 'N', 'S', 'T', 0x00, 0x00, 0x01};
+    const auto o = ScrollOptions();
+    content.insert(content.end(), o.begin(), o.end());
+    content.push_back(0);
+    content.push_back(static_cast<std::uint8_t>(text.size()));
+    content.insert(content.end(), text.begin(), text.end());
+    {
+        const platform::UniqueFd sign = Connect(sim.TcpHost() + ":" + std::to_string(sim.TcpPort()));
+        SendAll(sign.Get(), protocol::WireFrame(1, content));
+        char reply[256];
+        (void)!read(sign.Get(), reply, sizeof reply);
+    }
+    const platform::UniqueFd client = Connect(sim.HttpAddress());
+    const std::string request = "GET /events HTTP/1.1\r\nHost: bench\r\n\r\n";
+    SendAll(client.Get(), std::vector<std::uint8_t>(request.begin(), request.end()));
+    const long ticksBefore = CpuTicks(sim.Pid());
+    const auto start = Clock::now();
+    std::size_t bytes = 0;
+    std::vector<char> buffer(1 << 16);
+    while (Clock::now() - start < std::chrono::seconds(10)) {
+        const ssize_t got = read(client.Get(), buffer.data(), buffer.size());
+        if (got <= 0) break;
+        bytes += static_cast<std::size_t>(got);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu =
+        static_cast<double>(CpuTicks(sim.Pid()) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::printf(
+        "live page, one client, 128 x 32 scrolling: %.1f s, %zu KB of events, signsim CPU %.2f s (%.1f %% of "
+        "a core)\n",
+        seconds, bytes / 1024, cpu, 100.0 * cpu / seconds);
+}
+
+}  // namespace
+
+int main()
+{
+    const double fps = ModelFramesPerSecond();
+    std::printf(
+        "model, 1024 x 128, 200 characters (100 Chinese, 100 ASCII) scrolling: %.0f frames/s (goal 300)\n",
+        fps);
+    ServeOneClient();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sim::display {
+
+// A character's bitmap: rows top first, pixel x of a row at bit (31 - x).
+struct Glyph {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rows;
+    bool Lit(int x, int y) const { return (rows[static_cast<std::size_t>(y)] >> (31 - x)) & 1u; }
+};
+
+// The glyphs of one font by Unicode code point, all of one height.
+class GlyphFont {
+public:
+    int Height() const { return height_; }
+    const Glyph* Find(char32_t code) const;
+    std::size_t Size() const { return glyphs_.size(); }
+
+    // GNU Unifont's .hex text: "XXXX:" and 32 hex digits (8 x 16) or 64 (16 x 16) a line.
+    static std::optional<GlyphFont> FromUnifontHex(std::string_view text, std::string& error);
+    // An X11 PCF font (the bytes as stored, or gzip-compressed as .pcf.gz), every
+    // glyph in a cell of the font's width and ascent + descent.
+    static std::optional<GlyphFont> FromPcf(std::span<const std::uint8_t> bytes, std::string& error);
+
+private:
+    int height_ = 0;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+// The bytes of a gzip stream unpacked; nullopt when they are not one.
+std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes);
+
+}  // namespace sim::display

@@ -1,0 +1,72 @@
+#include "sim/http/panel_front.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "sim/http/panel_gif.h"
+#include "sim/panel_files.h"
+#include "sim/tcp_listener.h"
+
+namespace sim {
+
+std::unique_ptr<PanelFront> PanelFront::Start(Sign& sign, const SimConfig& config, std::string& error)
+{
+    const auto fonts = LoadPanelFonts({}, error);
+    if (!fonts) return nullptr;
+    auto vocabulary = LoadVocabulary(config.vocabularyFile, error);
+    if (!vocabulary) return nullptr;
+    auto service = std::make_unique<PanelService>(
+        sign, display::PanelModel(config.panelWidth, config.panelHeight, std::move(*vocabulary), fonts),
+        config.frozen);
+    auto front = std::make_unique<PanelFront>(std::move(service), config);
+    if (config.http) {
+        front->http_ = HttpPanel::Start(*front->service_, config.http->host, config.http->port, error);
+        if (!front->http_) return nullptr;
+        if (!IsLoopbackAddress(front->http_->Host()))
+            std::cerr << "signsim: warning: serving the panel on " << front->http_->Host() << ":"
+                      << front->http_->Port() << ", where other machines can reach it\n";
+    }
+    if (!config.gifFile.empty())
+        front->recorder_ = std::thread(&PanelFront::Record, front.get(), config.gifFile,
+                                       config.gifSeconds > 0 ? config.gifSeconds : 5);
+    return front;
+}
+
+PanelFront::PanelFront(std::unique_ptr<PanelService> service, const SimConfig&) : service_(std::move(service))
+{
+}
+
+PanelFront::~PanelFront()
+{
+    stopping_ = true;
+    if (recorder_.joinable()) recorder_.join();
+    http_.reset();
+}
+
+std::string PanelFront::ReadyWords() const
+{
+    return http_ ? " http=" + http_->Host() + ":" + std::to_string(http_->Port()) : "";
+}
+
+// Takes a frame at every kGifFrameMs of virtual time from now on (as the clock
+// runs, or as /advance moves a frozen one) and writes the file once N seconds are in.
+void PanelFront::Record(std::string path, long seconds)
+{
+    std::vector<display::LedFrame> frames;
+    const long long start = service_->NowMs();
+    const long long count = seconds * 1000 / kGifFrameMs;
+    while (!stopping_ && static_cast<long long>(frames.size()) < count) {
+        const PanelService::Shot shot = service_->Take();
+        while (static_cast<long long>(frames.size()) < count &&
+               start + static_cast<long long>(frames.size()) * kGifFrameMs <= shot.virtualMs)
+            frames.push_back(shot.frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (static_cast<long long>(frames.size()) < count) return;
+    if (const std::string error = WritePanelGif(path, frames, kGifFrameMs); !error.empty())
+        std::cerr << "signsim: " << error << '\n';
+    else
+        std::cerr << "signsim: wrote " << path << " (" << frames.size() << " frames)\n";
+}
+
+}  // namespace sim

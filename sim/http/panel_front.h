@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "sim/command_line.h"
+#include "sim/http/http_panel.h"
+#include "sim/panel_service.h"
+#include "sim/sign.h"
+
+namespace sim {
+
+// What signsim runs for its panel: the model with its fonts and vocabulary, the
+// HTTP front of --http and the recorder of --render-gif.
+class PanelFront {
+public:
+    static constexpr int kGifFrameMs = 100;
+
+    // Whether the command line asks for the panel at all.
+    static bool Wanted(const SimConfig& config) { return config.http || !config.gifFile.empty(); }
+    // Loads the fonts and vocabulary and starts listening; nullptr and a message
+    // (a missing font file names its Debian package) when it cannot.
+    static std::unique_ptr<PanelFront> Start(Sign& sign, const SimConfig& config, std::string& error);
+
+    PanelFront(std::unique_ptr<PanelService> service, const SimConfig& config);
+    ~PanelFront();
+    PanelFront(const PanelFront&) = delete;
+    PanelFront& operator=(const PanelFront&) = delete;
+
+    // " http=HOST:PORT" for the ready line, or nothing.
+    std::string ReadyWords() const;
+
+private:
+    void Record(std::string path, long seconds);
+
+    std::unique_ptr<PanelService> service_;
+    std::unique_ptr<HttpPanel> http_;
+    std::atomic<bool> stopping_{false};
+    std::thread recorder_;
+};
+
+}  // namespace sim

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// One exchange of a bench's recording (signbench --record): one JSON object a line,
+// {"sent":"7E 01 ...","reply":"7E 01 ...","firstByteMs":3.1,"completeMs":12.4}.
+// sent is the request as written to the link, reply the answer unescaped from its
+// leading 7E (empty: none came); a time is null when it was not measured.
+struct RecordedExchange {
+    std::vector<std::uint8_t> sent;
+    std::vector<std::uint8_t> reply;
+    std::optional<double> firstByteMs;
+    std::optional<double> completeMs;
+};
+
+// Every exchange of a recording; blank lines are skipped, other keys ignored. nullopt
+// with a message naming the line for anything that is not such an object.
+std::optional<std::vector<RecordedExchange>> ReadRecording(std::istream& in, std::string& error);
+
+}  // namespace sim

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/display/panel_model.h"
+#include "sim/display/panel_state.h"
+
+namespace paneltest {
+
+// The shipped vocabulary's positions and codes, by name.
+enum Action { Hold, MoveLeft, MoveRight, MoveUp, MoveDown, ScrollLeft, ScrollUp, Snow, Twinkle, HoldFlash };
+enum Speed { Fastest, Fast, Medium, Slow, Slowest };
+enum Colour { Red, Green, Yellow, Blue, Pink, Cyan, White, Black };
+inline constexpr int kAscii5x7 = 256;
+inline constexpr int kAscii6x12 = 257;
+inline constexpr int kAscii8x16 = 258;
+inline constexpr int kAscii16x32 = 260;
+inline constexpr int kGb16 = 528;
+
+struct TextOptions {
+    int action = Hold;
+    int speed = Fastest;
+    int stay = 0;  // position: 0 s, 1 s, 2 s, 3 s, 5 s ...
+    int colour = Red;
+    int asciiFont = kAscii5x7;
+    int asianFont = kGb16;
+    int seconds = 0;
+};
+
+// INST data bytes 3 to 30 of a text program with these options.
+std::vector<std::uint8_t> InstOptions(const TextOptions& options);
+sim::display::ProgramView TextProgram(const std::string& gbkText, const TextOptions& options = {});
+
+// The panel's fonts, read once from the Debian packages for all tests.
+std::shared_ptr<const sim::display::PanelFonts> Fonts();
+sim::display::PanelModel Model(int width, int height);
+
+// The frame as the golden grids are written: rows joined by '\n'.
+std::string Grid(const sim::display::LedFrame& frame);
+
+}  // namespace paneltest

@@ -1,0 +1,59 @@
+#include "sim/display/panel_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "tests/sim/display/panel_fixture.h"
+
+namespace {
+
+using namespace paneltest;
+using sim::display::LedFrame;
+using sim::display::PanelState;
+
+// Set PANEL_PRINT=1 to print every frame as the golden grids are written.
+void Expect(const std::string& name, const LedFrame& frame, const std::string& golden)
+{
+    if (std::getenv("PANEL_PRINT")) std::cout << "GOLDEN " << name << "\n" << Grid(frame) << "\nEND\n";
+    EXPECT_EQ(Grid(frame), golden) << name;
+}
+
+PanelState OneProgram(const std::string& text, const TextOptions& options)
+{
+    PanelState state;
+    state.programs[1] = TextProgram(text, options);
+    return state;
+}
+
+struct ActionCase {
+    const char* name;
+    int action;
+    int speed;
+    long long ms;
+    const char* golden;
+};
+
+// "Hi" in 5x7 (10 x 7 LEDs) on a 20 x 9 panel rests at x 5, y 1. Fastest moves 128
+// LEDs a second and Slow 16: n steps take ceil(n * 1000 / speed) ms.
+const ActionCase kActions[] = {
+#include "tests/sim/display/golden_actions.inc"
+};
+
+class ActionFrames : public testing::TestWithParam<ActionCase> {};
+
+TEST_P(ActionFrames, MatchTheTimingTable)
+{
+    const ActionCase& c = GetParam();
+    const auto model = Model(20, 9);
+    const PanelState state = OneProgram("Hi", {.action = c.action, .speed = c.speed});
+    Expect(c.name, model.Render(state, c.ms), c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachActionAtTwoSpeeds, ActionFrames, testing::ValuesIn(kActions),
+                         [](const testing::TestParamInfo<ActionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
