@@ -34,7 +34,7 @@ Measured Run(const std::string& program, const std::vector<std::string>& args)
     const pid_t pid = fork();
     if (pid == 0) {
         unsetenv("SIGNLINK_DIR");
-        std::freopen("/dev/null", "w", stdout);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
         std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;

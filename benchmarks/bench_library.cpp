@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "library/signlink_loader.h"
+#include "platform/shared_library.h"
 #include "tests/support/paths.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
@@ -50,16 +52,25 @@ void WriteFile(const std::string& path, int frames)
 
 int main(int argc, char** argv)
 {
-    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                      {"sign", required_argument, nullptr, 's'},
+                                      {nullptr, 0, nullptr, 0}};
     int choice = 0;
-    while ((choice = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
+    std::string sign;
+    while ((choice = getopt_long(argc, argv, "hs:", kOptions, nullptr)) != -1) {
+        if (choice == 's') {
+            sign = optarg;
+            continue;
+        }
         if (choice == 'h') {
             std::printf(
-                "Usage: bench-library\n"
+                "Usage: bench-library [--sign HOST:PORT]\n"
                 "Times Cmd2Frame and Send of 1,000 and 10,000 frames through a copy of\n"
-                "libsignlink.so against a virtual sign on loopback TCP, and prints the\n"
-                "frames per second of each.\n"
-                "  -h, --help   show this help and exit\n");
+                "the library beside it against a virtual sign on loopback TCP, and prints\n"
+                "the frames per second of each.\n"
+                "  -s, --sign HOST:PORT   a sign already listening there (a loopback address)\n"
+                "                         instead of the signsim started beside this program\n"
+                "  -h, --help             show this help and exit\n");
             return 0;
         }
         std::fputs("Try 'bench-library --help' for more information.\n", stderr);
@@ -69,19 +80,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-library: unexpected argument '%s'\n", argv[optind]);
         return 2;
     }
+    std::string host = "127.0.0.1";
+    std::string port;
+    std::optional<testsupport::SimProcess> sim;
+    if (const auto colon = sign.rfind(':'); !sign.empty()) {
+        if (colon == std::string::npos || sign.rfind("127.", 0) != 0) {
+            std::fprintf(stderr, "bench-library: --sign wants a loopback HOST:PORT, not '%s'\n",
+                         sign.c_str());
+            return 2;
+        }
+        host = sign.substr(0, colon);
+        port = sign.substr(colon + 1);
+    } else {
+        sim.emplace(testsupport::SimProcess::Options{});
+        port = std::to_string(sim->TcpPort());
+    }
     testsupport::TempDir dir;
-    testsupport::SimProcess sim({});
-    std::filesystem::copy_file(testsupport::BinDir() + "/libsignlink.so", dir.File("libsignlink.so"));
+    const std::string library = platform::SharedLibraryFileName("signlink");
+    std::filesystem::copy_file(testsupport::BinDir() + "/" + library, dir.File(library));
     WriteFile(dir.File("small.bin"), 1000);
     WriteFile(dir.File("large.bin"), 10000);
     testsupport::WriteTextFile(dir.File("CmdSet.cfg"), PagedCommand("SMALL", dir.File("small.bin")) +
                                                            PagedCommand("LARGE", dir.File("large.bin")));
     testsupport::WriteTextFile(dir.File("SendFrame.cfg"),
                                "[Setup]\nCommuPort=TCP\n[Argv]\nScreenID=65278\n"
-                               "BroadCastId=127.0.0.1\nPort=" +
-                                   std::to_string(sim.TcpPort()) + "\n");
+                               "BroadCastId=" +
+                                   host + "\nPort=" + port + "\n");
     std::string error;
-    auto lib = signlink::LoadedLibrary::Load(dir.File("libsignlink.so"), error);
+    auto lib = signlink::LoadedLibrary::Load(dir.File(library), error);
     if (!lib || lib->OpenSF() != 0) {
         std::fprintf(stderr, "bench-library: cannot open the library: %s\n", error.c_str());
         return 1;

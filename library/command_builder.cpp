@@ -1,18 +1,13 @@
 #include "library/command_builder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "library/frame_input.h"
 #include "library/library_files.h"
 #include "library/param_value.h"
+#include "platform/file_access.h"
 #include "platform/profile_text.h"
-#include "platform/unique_fd.h"
 #include "protocol/frame_text.h"
 
 namespace signlink {
@@ -45,30 +40,6 @@ std::uint32_t StartAddress(std::optional<std::string> init)
         address = (address << 4) | static_cast<std::uint32_t>(DigitValue(static_cast<unsigned char>(c)));
     }
     return address;
-}
-
-// Reads up to `count` bytes at `offset` of a regular file; nullopt when it is none or
-// cannot be read. A FIFO would block and a device may never end (or change state
-// when opened), so neither is opened at all; the descriptor is opened without
-// blocking and checked again, in case the name changed in between.
-std::optional<std::vector<std::uint8_t>> ReadChunk(const std::string& path, long offset, std::size_t count)
-{
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    const platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    std::vector<std::uint8_t> bytes(count);
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::pread(fd.Get(), bytes.data() + got, count - got,
-                                  static_cast<off_t>(offset) + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
 }
 
 }  // namespace
@@ -116,7 +87,7 @@ BuiltFrames BuildCommandFrames(const ProfileSnapshot& definitions, std::string_v
             if (file.head < 0 || file.head > kMaxHead) return fail(prefix + "_HEAD over 4");
             file.start = StartAddress(definitions.Text(command, prefix + "_INIT"));
             file.position = content.size();
-            const auto first = ReadChunk(file.path, 0, fileBytes);
+            const auto first = platform::ReadRegularFileChunk(file.path, 0, fileBytes);
             if (!first) return fail("cannot read " + file.path);
             AppendAddress(content, file.start, file.head);
             content.insert(content.end(), first->begin(), first->end());
@@ -132,7 +103,8 @@ BuiltFrames BuildCommandFrames(const ProfileSnapshot& definitions, std::string_v
 
     std::size_t offset = chunks->chunk;
     for (;;) {
-        const auto piece = ReadChunk(chunks->path, static_cast<long>(offset), chunks->chunk);
+        const auto piece =
+            platform::ReadRegularFileChunk(chunks->path, static_cast<long>(offset), chunks->chunk);
         if (!piece) return fail("cannot read " + chunks->path);
         if (piece->empty()) break;
         if (result.frames.size() >= static_cast<std::size_t>(kMaxFrames))

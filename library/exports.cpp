@@ -28,17 +28,17 @@ std::int32_t Guarded(Body body) noexcept
 
 }  // namespace
 
-SIGNLINK_EXPORT int32_t OpenSF(void)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL OpenSF(void)
 {
     return Guarded([] { return g_library.Open(); });
 }
 
-SIGNLINK_EXPORT int32_t CloseSF(void)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL CloseSF(void)
 {
     return Guarded([] { return g_library.Close(); });
 }
 
-SIGNLINK_EXPORT int32_t SF_RetComPort(SfComPortRecord* record)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_RetComPort(SfComPortRecord* record)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;
@@ -50,12 +50,12 @@ SIGNLINK_EXPORT int32_t SF_RetComPort(SfComPortRecord* record)
     });
 }
 
-SIGNLINK_EXPORT int32_t SF_SetComPort(int32_t com, int32_t baudRate, int32_t waitTimeMs)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_SetComPort(int32_t com, int32_t baudRate, int32_t waitTimeMs)
 {
     return Guarded([&] { return g_library.SetComPort(com, baudRate, waitTimeMs); });
 }
 
-SIGNLINK_EXPORT int32_t SF_RetComSelect(SfComSelectRecord* record)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_RetComSelect(SfComSelectRecord* record)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;
@@ -67,12 +67,12 @@ SIGNLINK_EXPORT int32_t SF_RetComSelect(SfComSelectRecord* record)
     });
 }
 
-SIGNLINK_EXPORT int32_t SF_SetComSelect(int32_t link)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_SetComSelect(int32_t link)
 {
     return Guarded([&] { return g_library.SetComSelect(link); });
 }
 
-SIGNLINK_EXPORT int32_t SF_RetBroadcastIp(SfIpRecord* record)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_RetBroadcastIp(SfIpRecord* record)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;
@@ -84,7 +84,7 @@ SIGNLINK_EXPORT int32_t SF_RetBroadcastIp(SfIpRecord* record)
     });
 }
 
-SIGNLINK_EXPORT int32_t SF_SetBroadcastIp(const SfIpRecord* record)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_SetBroadcastIp(const SfIpRecord* record)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;
@@ -93,7 +93,7 @@ SIGNLINK_EXPORT int32_t SF_SetBroadcastIp(const SfIpRecord* record)
     });
 }
 
-SIGNLINK_EXPORT int32_t SF_RetScreenId(int32_t* screenId)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_RetScreenId(int32_t* screenId)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;
@@ -102,12 +102,12 @@ SIGNLINK_EXPORT int32_t SF_RetScreenId(int32_t* screenId)
     });
 }
 
-SIGNLINK_EXPORT int32_t SF_SetScreenId(int32_t screenId)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_SetScreenId(int32_t screenId)
 {
     return Guarded([&] { return g_library.SetScreenId(screenId); });
 }
 
-SIGNLINK_EXPORT int32_t Cmd2Frame(const char* command)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL Cmd2Frame(const char* command)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;
@@ -116,7 +116,8 @@ SIGNLINK_EXPORT int32_t Cmd2Frame(const char* command)
     });
 }
 
-SIGNLINK_EXPORT int32_t CmdSet(const char* command, int32_t number, const char* value, int32_t isAddress)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL CmdSet(const char* command, int32_t number, const char* value,
+                                             int32_t isAddress)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;
@@ -125,12 +126,12 @@ SIGNLINK_EXPORT int32_t CmdSet(const char* command, int32_t number, const char* 
     });
 }
 
-SIGNLINK_EXPORT int32_t Send(int32_t startFrame, int32_t readTimeoutMs)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL Send(int32_t startFrame, int32_t readTimeoutMs)
 {
     return Guarded([&] { return g_library.Send(startFrame, readTimeoutMs); });
 }
 
-SIGNLINK_EXPORT int32_t SF_GetReturnValue(int32_t* frame, int32_t* length, uint8_t* bytes)
+SIGNLINK_EXPORT int32_t SIGNLINK_CALL SF_GetReturnValue(int32_t* frame, int32_t* length, uint8_t* bytes)
 {
     return Guarded([&] {
         if (!g_library.IsOpen()) return signlink::kNotOpen;

@@ -1,12 +1,11 @@
 #include "library/files_folder.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "library/library_files.h"
+#include "platform/file_access.h"
 #include "platform/profile.h"
 #include "platform/self_path.h"
 
@@ -37,7 +36,7 @@ FolderInputs FolderInputsFromProcess(const std::string& libraryPath)
     FolderInputs inputs;
     inputs.signlinkDir = env("SIGNLINK_DIR");
     inputs.libraryFolder = platform::DirectoryOf(libraryPath);
-    inputs.libraryFolderWritable = ::access(inputs.libraryFolder.c_str(), W_OK) == 0;
+    inputs.libraryFolderWritable = platform::IsWritable(inputs.libraryFolder);
     inputs.xdgConfigHome = env("XDG_CONFIG_HOME");
     inputs.userHome = env("HOME").value_or("");
     return inputs;

@@ -1,7 +1,5 @@
 #include "library/library_api.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <cstring>
 
@@ -14,18 +12,13 @@
 #include "library/result_codes.h"
 #include "library/return_file.h"
 #include "library/settings_file.h"
+#include "platform/file_access.h"
 #include "platform/profile.h"
 #include "platform/self_path.h"
 #include "protocol/frame_text.h"
 
 namespace signlink {
 namespace {
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::int32_t ToInt32(long long value)
 {
@@ -49,7 +42,8 @@ int Library::Open()
             return kFileWrite;
     }
     LibraryFiles files = LibraryFiles::In(where.folder);
-    if (!IsRegularFile(files.cmdSet) || !IsRegularFile(files.sendFrame)) return kFilesMissing;
+    if (!platform::IsRegularFile(files.cmdSet) || !platform::IsRegularFile(files.sendFrame))
+        return kFilesMissing;
     // The folder belongs to one open library at a time: another host's Send would
     // replace the frames and replies this one reads. Where the folder cannot be
     // locked at all (a file system without locks) it is used as before.
@@ -140,7 +134,8 @@ int Library::Cmd2Frame(std::string_view command)
         BuildCommandFrames(ProfileSnapshot::LoadSection(files_->cmdSet, command), command);
     if (!built.ok()) return kCmdNotBuilt;
     const auto old = platform::ReadWholeFile(files_->frameInput);
-    if (!old && IsRegularFile(files_->frameInput)) return kFileWrite;  // never replace what could not be read
+    if (!old && platform::IsRegularFile(files_->frameInput))
+        return kFileWrite;  // never replace what could not be read
     const std::string text =
         ReplaceOutputSection(old.value_or(std::string()), FrameInputSection(built.frames));
     return platform::WriteFileAtomically(files_->frameInput, text) ? kOk : kFileWrite;

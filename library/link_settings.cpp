@@ -1,7 +1,6 @@
 #include "library/link_settings.h"
 
-#include <arpa/inet.h>
-
+#include "platform/ipv4_text.h"
 #include "platform/serial_port.h"
 
 namespace signlink {
@@ -25,10 +24,9 @@ std::string SignAddress(long long screenId, std::string_view broadcastId, std::s
 std::array<std::int32_t, 4> IpPartsFromText(const std::optional<std::string>& text)
 {
     if (!text) return {0, 0, 0, 0};
-    in_addr address{};
-    if (inet_aton(text->c_str(), &address) == 0) return {255, 255, 255, 255};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&address.s_addr);  // network order
-    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+    const auto bytes = platform::ParseIpv4Loosely(*text);
+    if (!bytes) return {255, 255, 255, 255};
+    return {(*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3]};
 }
 
 std::string DottedFromParts(const std::array<std::int32_t, 4>& parts)

@@ -10,6 +10,7 @@ namespace signlink {
 
 std::variant<NetworkLink, int> NetworkLink::Open(const std::string& address, long long port, int limitMs)
 {
+    if (!platform::StartSocketLayer()) return kNetStartup;
     if (port <= 0 || port > 65535) return kNetConnect;
     auto client = platform::TcpClient::Connect(address, static_cast<std::uint16_t>(port), limitMs);
     if (!client) return kNetConnect;

@@ -1,8 +1,5 @@
 #include "library/return_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,6 +9,7 @@
 #include "library/frame_input.h"
 #include "library/library_files.h"
 #include "library/profile_snapshot.h"
+#include "platform/file_access.h"
 #include "platform/profile.h"
 #include "protocol/frame_text.h"
 
@@ -19,21 +17,6 @@ namespace signlink {
 namespace {
 
 constexpr std::size_t kCounterWidth = 11;  // "-2147483648"
-
-bool WriteAllAt(int fd, const char* data, std::size_t size, long long at)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
-}
 
 int ClampToInt(long long value)
 {
@@ -68,22 +51,23 @@ std::optional<ReturnFileWriter> ReturnFileWriter::Begin(const std::string& path,
     const std::string content = ReplaceOutputSection(old, section);
     if (!platform::WriteFileAtomically(path, content)) return std::nullopt;
 
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    auto file = platform::PositionalFile::OpenExisting(path);
+    if (!file) return std::nullopt;
     const long long sectionAt = static_cast<long long>(content.size() - section.size());
     const long long errorNoAt = sectionAt + static_cast<long long>(head.size() + errorNo.size());
     const long long endFlagAt = errorNoAt + static_cast<long long>(kCounterWidth + 1 + endFlag.size());
-    return ReturnFileWriter(fd, static_cast<long long>(content.size()), errorNoAt, endFlagAt);
+    return ReturnFileWriter(std::move(*file), static_cast<long long>(content.size()), errorNoAt, endFlagAt);
 }
 
-ReturnFileWriter::ReturnFileWriter(int fd, long long end, long long errorNoAt, long long endFlagAt)
-    : fd_(fd), end_(end), errorNoAt_(errorNoAt), endFlagAt_(endFlagAt)
+ReturnFileWriter::ReturnFileWriter(platform::PositionalFile file, long long end, long long errorNoAt,
+                                   long long endFlagAt)
+    : file_(std::move(file)), end_(end), errorNoAt_(errorNoAt), endFlagAt_(endFlagAt)
 {
 }
 
 bool ReturnFileWriter::Append(const std::string& text)
 {
-    if (!WriteAllAt(fd_.Get(), text.data(), text.size(), end_)) return false;
+    if (!file_.WriteAt(end_, text.data(), text.size())) return false;
     end_ += static_cast<long long>(text.size());
     return true;
 }
@@ -91,7 +75,7 @@ bool ReturnFileWriter::Append(const std::string& text)
 bool ReturnFileWriter::Overwrite(long long at, int value)
 {
     const std::string text = FixedWidthValue(value);
-    return WriteAllAt(fd_.Get(), text.data(), text.size(), at);
+    return file_.WriteAt(at, text.data(), text.size());
 }
 
 bool ReturnFileWriter::SetSending(int framePlusOne)

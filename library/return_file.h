@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/file_access.h"
 
 namespace signlink {
 
@@ -33,11 +33,11 @@ public:
     bool SetEndFlag(int flag);
 
 private:
-    ReturnFileWriter(int fd, long long end, long long errorNoAt, long long endFlagAt);
+    ReturnFileWriter(platform::PositionalFile file, long long end, long long errorNoAt, long long endFlagAt);
     bool Append(const std::string& text);
     bool Overwrite(long long at, int value);
 
-    platform::UniqueFd fd_;
+    platform::PositionalFile file_;
     long long end_ = 0;
     long long errorNoAt_ = -1;
     long long endFlagAt_ = -1;

@@ -1,10 +1,6 @@
 #include "library/settings_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "platform/file_access.h"
 #include "platform/profile.h"
 #include "platform/profile_text.h"
 
@@ -17,10 +13,9 @@ bool WriteKeys(const std::string& path, const std::vector<KeyValue>& keys)
     const auto content = platform::ReadWholeFile(path);
     if (!content) {
         // Never replace a file that exists but could not be read.
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return false;
+        if (!platform::PathIsAbsent(path)) return false;
     }
-    if (content && ::access(path.c_str(), W_OK) != 0) return false;
+    if (content && !platform::IsWritable(path)) return false;
     platform::ProfileText text(content.value_or(std::string()));
     for (const KeyValue& entry : keys) text.Set(entry.section, entry.key, entry.value);
     return platform::WriteFileAtomically(path, text.Render());
@@ -29,7 +24,7 @@ bool WriteKeys(const std::string& path, const std::vector<KeyValue>& keys)
 bool WriteKeyInText(const std::string& path, std::string_view content, const KeyValue& entry)
 {
     if (entry.value.find_first_of("\r\n") != std::string::npos) return false;
-    if (::access(path.c_str(), W_OK) != 0) return false;
+    if (!platform::IsWritable(path)) return false;
     const std::string text = platform::SetKeyInText(content, entry.section, entry.key, entry.value);
     return platform::WriteFileAtomically(path, text);
 }

@@ -42,6 +42,15 @@
 #define SIGNLINK_VERSION_NUMBER \
     (SIGNLINK_VERSION_MAJOR * 10000 + SIGNLINK_VERSION_MINOR * 100 + SIGNLINK_VERSION_PATCH)
 
+/* The calling convention of the exports: __stdcall on 32-bit Windows, where hosts
+ * such as VB6, VBA and Delphi's stdcall declarations expect it; empty everywhere
+ * else (64-bit Windows has one convention). */
+#if defined(_WIN32) && !defined(_WIN64)
+#define SIGNLINK_CALL __stdcall
+#else
+#define SIGNLINK_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -119,68 +128,68 @@ typedef struct SfIpRecord {
  * 0, 1001 already open, 1010 a file missing, 1030 the config folder or
  * SendFrame.cfg cannot be written, or another open library (another host)
  * holds the folder (the library then stays closed). */
-int32_t OpenSF(void);
+int32_t SIGNLINK_CALL OpenSF(void);
 
 /* Closes the library; the four files stay as they are. 0, 1002 not open. */
-int32_t CloseSF(void);
+int32_t SIGNLINK_CALL CloseSF(void);
 
 /* Reads COM, BaudRate and WaitTimeMs (0 when absent) into *record.
  * 0, 1000, -2 record is null. */
-int32_t SF_RetComPort(SfComPortRecord* record);
+int32_t SIGNLINK_CALL SF_RetComPort(SfComPortRecord* record);
 
 /* Writes [Argv] COM, [ComPort] BaudRate, [ComPort] WaitTimeMs, no range test.
  * 0, 1000, 1030. */
-int32_t SF_SetComPort(int32_t com, int32_t baudRate, int32_t waitTimeMs);
+int32_t SIGNLINK_CALL SF_SetComPort(int32_t com, int32_t baudRate, int32_t waitTimeMs);
 
 /* Reads [Setup] CommuPort: "RS232" (any case, the default) gives link 0, any other
  * text 1. 0, 1000, -2 record is null. */
-int32_t SF_RetComSelect(SfComSelectRecord* record);
+int32_t SIGNLINK_CALL SF_RetComSelect(SfComSelectRecord* record);
 
 /* Writes [Setup] CommuPort = "RS232" for link 0, "TCP" for any other value.
  * 0, 1000, 1030. */
-int32_t SF_SetComSelect(int32_t link);
+int32_t SIGNLINK_CALL SF_SetComSelect(int32_t link);
 
 /* Reads [Argv] BroadCastId: absent gives 0.0.0.0, text that is no address
  * 255.255.255.255. 0, 1000, -2 record is null. */
-int32_t SF_RetBroadcastIp(SfIpRecord* record);
+int32_t SIGNLINK_CALL SF_RetBroadcastIp(SfIpRecord* record);
 
 /* Writes [Argv] IPHEAD0 and IPHEAD1 (the first two fields as given) and
  * BroadCastId (the low 8 bits of each field, dotted). 0, 1000, 1030, -2 null. */
-int32_t SF_SetBroadcastIp(const SfIpRecord* record);
+int32_t SIGNLINK_CALL SF_SetBroadcastIp(const SfIpRecord* record);
 
 /* Reads [Argv] ScreenID (0 when absent) into *screenId. 0, 1000, -2 null. */
-int32_t SF_RetScreenId(int32_t* screenId);
+int32_t SIGNLINK_CALL SF_RetScreenId(int32_t* screenId);
 
 /* Writes [Argv] ScreenID without a range test. 0, 1000, 1030. */
-int32_t SF_SetScreenId(int32_t screenId);
+int32_t SIGNLINK_CALL SF_SetScreenId(int32_t screenId);
 
 /* Builds the frames of the command section `command` of CmdSet.cfg and writes them
  * to FrameInput.dat in one atomic step. 0; 1 when the definition cannot be built
  * (absent keys, a missing or unreadable FILE, HEAD over 4, a frame over 20,480
  * bytes, more than 10,000 frames), FrameInput.dat then unchanged; 1000; 1030;
  * -2 command is null. */
-int32_t Cmd2Frame(const char* command);
+int32_t SIGNLINK_CALL Cmd2Frame(const char* command);
 
 /* Sets parameter `number` (0..99, written as two decimal digits) of `command`.
  * STR values are stored quoted; FILE values go to VALU, or to INIT when the low
  * byte of isAddress is non-zero; INT and HEX values are stored as a big-endian
  * number of BYTE bytes. 0, 1000, 1011, 1012, 1030, -2 a null text or a value with
  * a line break. CmdSet.cfg is unchanged on every failure. */
-int32_t CmdSet(const char* command, int32_t number, const char* value, int32_t isAddress);
+int32_t SIGNLINK_CALL CmdSet(const char* command, int32_t number, const char* value, int32_t isAddress);
 
 /* Sends the frames of FrameInput.dat from startFrame on (0 for all) over the link
  * chosen in SendFrame.cfg, each up to three times, and records the run in
  * FrameReturn.dat. readTimeoutMs is the serial read time-out (0: WaitTimeMs);
  * the network link allows about one second per connect, send and reply.
  * 0, 1000, 1020, 1030, -2 a negative argument, -3 .. -11. */
-int32_t Send(int32_t startFrame, int32_t readTimeoutMs);
+int32_t SIGNLINK_CALL Send(int32_t startFrame, int32_t readTimeoutMs);
 
 /* Delivers the stored reply of frame *frame: *length receives the number of bytes
  * written to `bytes` (at most 20,480, never more than the stored text holds), and
  * *frame the number of frames of the run. Returns FramesSuccess, one more than the
  * number of the last frame answered correctly; 1000 when not open; -2 when a
  * pointer is null (nothing written). */
-int32_t SF_GetReturnValue(int32_t* frame, int32_t* length, uint8_t* bytes);
+int32_t SIGNLINK_CALL SF_GetReturnValue(int32_t* frame, int32_t* length, uint8_t* bytes);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,4 @@
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -16,7 +14,10 @@
 #include "library/send_engine.h"
 #include "library/signlink_loader.h"
 #include "platform/atomic_file.h"
+#include "platform/file_access.h"
 #include "platform/profile_text.h"
+#include "platform/self_path.h"
+#include "platform/shared_library.h"
 
 namespace {
 
@@ -67,15 +68,13 @@ void Usage()
 std::string DefaultLibraryPath()
 {
     if (const char* fromEnv = std::getenv("SIGNLINK_LIBRARY"); fromEnv && *fromEnv) return fromEnv;
-    std::vector<char> buffer(4096);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n > 0) {
-        std::string self(buffer.data(), static_cast<std::size_t>(n));
-        const std::string beside = self.substr(0, self.rfind('/') + 1) + "libsignlink.so";
-        if (access(beside.c_str(), F_OK) == 0) return beside;
+    if (const std::string self = platform::SelfPath(); !self.empty()) {
+        const std::string beside =
+            platform::DirectoryOf(self) + "/" + platform::SharedLibraryFileName("signlink");
+        if (platform::PathExists(beside)) return beside;
     }
     // Installed: the loader finds the library by its SONAME.
-    return "libsignlink.so.1";
+    return platform::InstalledLibraryName("signlink", SIGNLINK_VERSION_MAJOR);
 }
 
 bool ParseInt(std::string_view text, int32_t& value)
@@ -163,12 +162,6 @@ bool Report(const char* name, int32_t code)
 }
 
 void Fail(const std::string& message) { std::fprintf(stderr, "signlink-cli: %s\n", message.c_str()); }
-
-bool IsFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // The library's folder and what the messages name.
 struct Place {
@@ -345,7 +338,7 @@ int main(int argc, char** argv)
         const std::string folder = where.folder + " (" + signlink::FolderSourceName(where.source) + ")";
         if (opened == signlink::kFilesMissing) {
             for (const std::string& file : {place.cmdSet, place.sendFrame})
-                if (!IsFile(file)) Fail(file + " is missing");
+                if (!platform::IsRegularFile(file)) Fail(file + " is missing");
         } else if (opened == signlink::kFileWrite) {
             Fail("cannot use the library's folder " + folder +
                  ": a file there cannot be written, or another host has the folder open");

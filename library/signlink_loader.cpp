@@ -1,17 +1,12 @@
 #include "library/signlink_loader.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstdlib>
-
 namespace signlink {
 namespace {
 
 template <typename Function>
-bool Bind(void* handle, const char* name, Function& slot, std::string& error)
+bool Bind(const platform::SharedLibrary& file, const char* name, Function& slot, std::string& error)
 {
-    void* symbol = dlsym(handle, name);
+    void* symbol = file.Symbol(name);
     if (!symbol) {
         error = std::string("the library has no export ") + name;
         return false;
@@ -25,13 +20,9 @@ bool Bind(void* handle, const char* name, Function& slot, std::string& error)
 std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& path, std::string& error)
 {
     auto library = std::make_unique<LoadedLibrary>(Key{});
-    library->handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library->handle_) {
-        const char* why = dlerror();
-        error = why ? why : ("cannot load " + path);
-        return nullptr;
-    }
-    void* h = library->handle_;
+    library->file_ = platform::SharedLibrary::Load(path, error);
+    if (!library->file_) return nullptr;
+    const platform::SharedLibrary& h = *library->file_;
     LoadedLibrary& l = *library;
     const bool bound = Bind(h, "OpenSF", l.OpenSF, error) && Bind(h, "CloseSF", l.CloseSF, error) &&
                        Bind(h, "SF_RetComPort", l.SF_RetComPort, error) &&
@@ -49,17 +40,8 @@ std::unique_ptr<LoadedLibrary> LoadedLibrary::Load(const std::string& path, std:
     return library;
 }
 
-std::string LoadedLibrary::Path() const
-{
-    link_map* map = nullptr;
-    if (dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(map->l_name, nullptr), &std::free);
-    return real ? std::string(real.get()) : std::string(map->l_name);
-}
+std::string LoadedLibrary::Path() const { return file_ ? file_->Path() : std::string(); }
 
-LoadedLibrary::~LoadedLibrary()
-{
-    if (handle_) dlclose(handle_);
-}
+LoadedLibrary::~LoadedLibrary() = default;
 
 }  // namespace signlink

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -15,5 +16,12 @@ struct TextConversion {
 
 TextConversion Utf8ToGbk(std::string_view utf8);
 TextConversion GbkToUtf8(std::string_view gbk);
+
+// GBK's two-byte characters as Unicode, for decoding many at once: the pair of lead
+// byte 81-FE and trail byte 40-FE at (lead - 0x81) * kGbkTrails + (trail - 0x40),
+// 0 where a pair is no character. Empty when the system has no GBK converter.
+inline constexpr int kGbkLeads = 0xFE - 0x81 + 1;
+inline constexpr int kGbkTrails = 0xFE - 0x40 + 1;
+std::vector<char32_t> GbkPairTable();
 
 }  // namespace platform

@@ -1,10 +1,5 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -12,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_access.h"
 #include "platform/profile_text.h"
 
 namespace platform {
@@ -32,8 +28,7 @@ std::optional<Int> ParseWhole(std::string_view text, int base)
 std::optional<std::string> ReadExisting(const std::string& path, bool& absent)
 {
     auto content = ReadWholeFile(path);
-    struct stat info {};
-    absent = !content && ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+    absent = !content && NameIsAbsent(path);
     return content;
 }
 
@@ -73,11 +68,7 @@ bool SafeValue(std::string_view value) { return value.find_first_of("\r\n") == s
 
 Profile::Profile(std::string path) : path_(std::move(path)) {}
 
-bool Profile::Exists() const
-{
-    struct stat info {};
-    return ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool Profile::Exists() const { return IsRegularFile(path_); }
 
 std::optional<std::string> Profile::ReadRaw(std::string_view section, std::string_view key) const
 {
@@ -107,8 +98,8 @@ bool Profile::Update(const std::function<void(ProfileChange&)>& change)
 {
     bool absent = false;
     auto content = ReadExisting(path_, absent);
-    if (!content && !absent) return false;  // unreadable: never replace what we could not read
-    if (content && ::access(path_.c_str(), W_OK) != 0) return false;  // a read-only file stays as it is
+    if (!content && !absent) return false;            // unreadable: never replace what we could not read
+    if (content && !IsWritable(path_)) return false;  // a read-only file stays as it is
 
     ProfileText text(content.value_or(std::string()));
     ProfileChange edit(text);
@@ -129,7 +120,7 @@ bool Profile::EraseSection(std::string_view section)
     if (!content) return absent;
     ProfileText text(*content);
     if (!text.EraseSection(section)) return true;
-    if (::access(path_.c_str(), W_OK) != 0) return false;
+    if (!IsWritable(path_)) return false;
     return WriteFileAtomically(path_, text.Render());
 }
 

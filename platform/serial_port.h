@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/os_handle.h"
 
 namespace platform {
 
-// One open serial device (a real port or a pseudo-terminal) in raw 8N1 mode.
+// One open serial device (a real port or a pseudo-terminal; on Windows \\.\COMn)
+// in raw 8N1 mode.
 // Closed when the object goes away.
 class SerialPort {
 public:
@@ -34,9 +35,10 @@ public:
     void Flush();
 
 private:
-    explicit SerialPort(int fd) : fd_(fd) {}
-    UniqueFd fd_;
-    int rate_ = 9600;  // bits per second, to size the write limit
+    explicit SerialPort(OsHandle handle) : handle_(std::move(handle)) {}
+    OsHandle handle_;
+    int rate_ = 9600;         // bits per second, to size the write limit
+    int readTimeoutMs_ = -1;  // the read limit the port holds now (Windows sets it per read)
     std::vector<std::uint8_t> queued_;
     std::vector<std::uint8_t> received_;  // read from the port, not yet handed over
     std::size_t next_ = 0;                // the next byte of received_ to hand over

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/os_handle.h"
 
 namespace platform {
 
@@ -27,13 +27,17 @@ public:
     std::size_t Read(std::span<std::uint8_t> buffer, int timeoutMs);
     // Shuts both directions down: every later operation fails at once.
     void Shutdown();
-    bool IsOpen() const { return fd_.Valid() && !shut_; }
+    bool IsOpen() const { return socket_.Valid() && !shut_; }
 
 private:
-    explicit TcpClient(int fd) : fd_(fd) {}
-    UniqueFd fd_;
+    explicit TcpClient(std::intptr_t socket) : socket_(HandleKind::Socket, socket) {}
+    OsHandle socket_;
     bool shut_ = false;
 };
+
+// Starts the system's socket layer once for the process: Winsock on Windows,
+// nothing to do on POSIX. False when it cannot be started.
+bool StartSocketLayer();
 
 // True for a dotted IPv4 address as inet_pton reads it.
 bool IsDottedIpv4(const std::string& address);

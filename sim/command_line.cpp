@@ -1,12 +1,12 @@
 #include "sim/command_line.h"
 
-#include <arpa/inet.h>
 #include <getopt.h>
 
 #include <algorithm>
 #include <charconv>
 #include <vector>
 
+#include "platform/tcp_client.h"
 #include "sim/families.h"
 #include "sim/hex_bytes.h"
 #include "sim/sign.h"
@@ -30,8 +30,7 @@ std::optional<TcpEndpoint> ParseEndpoint(const std::string& text)
     const std::size_t colon = text.rfind(':');
     if (colon == std::string::npos) return std::nullopt;
     TcpEndpoint endpoint{text.substr(0, colon), 0};
-    in_addr address{};
-    if (inet_pton(AF_INET, endpoint.host.c_str(), &address) != 1) return std::nullopt;
+    if (!platform::IsDottedIpv4(endpoint.host)) return std::nullopt;
     const auto port = ParseNumber(std::string_view(text).substr(colon + 1), 65535);
     if (!port) return std::nullopt;
     endpoint.port = static_cast<std::uint16_t>(*port);
@@ -53,7 +52,8 @@ std::string Usage()
            "Links:\n"
            "  --tcp ADDRESS:PORT    listen on TCP (default 127.0.0.1:2015 without --pty;\n"
            "                        port 0: a free port)\n"
-           "  --pty LINK            offer a pseudo-terminal; LINK becomes a symlink to it\n"
+           "  --pty LINK            offer a pseudo-terminal (POSIX systems, not Windows);\n"
+           "                        LINK becomes a symlink to it\n"
            "  --baud N              pace the pty like a serial line at N baud (10 bits a byte)\n"
            "  --log FILE            write received frames and anomalies to FILE\n"
            "\n"

@@ -1,13 +1,10 @@
-#include <signal.h>
-#include <sys/signalfd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/stream_io.h"
 #include "sim/command_line.h"
 #include "sim/families.h"
 #include "sim/pty_link.h"
@@ -39,16 +36,11 @@ int main(int argc, char** argv)
     const sim::SimConfig& config = *commandLine.config;
 
     // A client that hangs up mid-reply must not end the sign; stop requests arrive
-    // through a descriptor the poll loop watches.
-    signal(SIGPIPE, SIG_IGN);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    const platform::UniqueFd stopFd(signalfd(-1, &stopSignals, SFD_CLOEXEC));
-    if (!stopFd.Valid()) {
-        std::perror("signsim: signalfd");
+    // through a handle the poll loop watches.
+    std::string error;
+    const std::optional<platform::OsHandle> stop = platform::StopRequests(error);
+    if (!stop) {
+        std::cerr << "signsim: " << error << '\n';
         return 1;
     }
 
@@ -58,7 +50,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::string error;
     std::optional<sim::TcpListener> listener;
     if (config.tcp) {
         listener = sim::TcpListener::Listen(config.tcp->host, config.tcp->port, error);
@@ -118,7 +109,7 @@ int main(int argc, char** argv)
 #endif
     std::cout << ready << std::endl;
 
-    error = server.Run(listener ? &*listener : nullptr, pty ? &*pty : nullptr, stopFd.Get());
+    error = server.Run(listener ? &*listener : nullptr, pty ? &*pty : nullptr, *stop);
     if (!error.empty()) {
         std::cerr << "signsim: " << error << '\n';
         return 1;

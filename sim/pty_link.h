@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/os_handle.h"
 
 namespace sim {
 
@@ -24,16 +24,16 @@ public:
     PtyLink& operator=(const PtyLink&) = delete;
     ~PtyLink();
 
-    int MasterFd() const { return master_.Get(); }
+    const platform::OsHandle& Master() const { return master_; }
     const std::string& SlavePath() const { return slavePath_; }
     const std::string& LinkPath() const { return linkPath_; }
 
 private:
-    PtyLink(platform::UniqueFd master, std::string slavePath, std::string linkPath)
+    PtyLink(platform::OsHandle master, std::string slavePath, std::string linkPath)
         : master_(std::move(master)), slavePath_(std::move(slavePath)), linkPath_(std::move(linkPath))
     {
     }
-    platform::UniqueFd master_;
+    platform::OsHandle master_;
     std::string slavePath_;
     std::string linkPath_;  // empty once moved from
 };

@@ -1,13 +1,9 @@
 #include "sim/server.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/stream_io.h"
 
 namespace sim {
 namespace {
@@ -115,8 +111,8 @@ void Server::Received(Source& source, std::span<const std::uint8_t> bytes, bool 
     Handle(source.reader.Feed(bytes), source, canClose, now);
 }
 
-Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool& closeNow,
-                                     Clock::time_point now)
+Server::WriteResult Server::WriteDue(const platform::OsHandle& handle, Source& source, bool isSocket,
+                                     bool& closeNow, Clock::time_point now)
 {
     source.blocked = false;
     while (!source.out.empty() && source.out.front().due <= now && Ready(source.out.front())) {
@@ -130,19 +126,19 @@ Server::WriteResult Server::WriteDue(int fd, Source& source, bool isSocket, bool
                 --left;
             }
             if (left == 0) return WriteResult::Ok;  // the next byte is still on the line
-            const ssize_t n =
-                isSocket ? send(fd, at, left, MSG_NOSIGNAL | MSG_DONTWAIT) : write(fd, at, left);
-            if (n < static_cast<ssize_t>(left))
-                source.txLine.GiveBack(left - static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const std::span<const std::uint8_t> bytes(at, left);
+            const platform::IoResult sent =
+                isSocket ? platform::SendSome(handle, bytes) : platform::WriteSome(handle, bytes);
+            if (sent.count < left) source.txLine.GiveBack(left - sent.count);
+            if (sent.status == platform::IoStatus::Interrupted) continue;
+            if (sent.status == platform::IoStatus::WouldBlock) {
                 source.blocked = true;
                 source.txLine.Stall(now);
                 return WriteResult::Ok;
             }
-            if (n <= 0) return WriteResult::Gone;
-            head.written += static_cast<std::size_t>(n);
-            source.unsent -= static_cast<std::size_t>(n);
+            if (sent.status != platform::IoStatus::Done || sent.count == 0) return WriteResult::Gone;
+            head.written += sent.count;
+            source.unsent -= sent.count;
         }
         const bool close = head.closeAfter;
         source.out.pop_front();
@@ -160,7 +156,7 @@ void Server::Accept(TcpListener& listener, Clock::time_point now)
         TcpListener::Accepted next = listener.Accept();
         if (next.status == TcpListener::AcceptStatus::Client) {
             clients_.emplace_back();
-            clients_.back().fd = std::move(next.fd);
+            clients_.back().socket = std::move(next.socket);
             continue;
         }
         if (next.status == TcpListener::AcceptStatus::None) return;
@@ -180,18 +176,18 @@ void Server::Accept(TcpListener& listener, Clock::time_point now)
 
 void Server::ServeClient(Client& client, short revents, Clock::time_point now)
 {
-    if (revents & POLLIN) {
+    if (revents & platform::kPollIn) {
         std::uint8_t buffer[kReadChunk];
-        const ssize_t n = recv(client.fd.Get(), buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n > 0) {
-            Received(client.source, std::span(buffer, static_cast<std::size_t>(n)), true, now);
-        } else if (n == 0) {
+        const platform::IoResult got = platform::ReceiveSome(client.socket, buffer);
+        if (got.status == platform::IoStatus::Done && got.count > 0) {
+            Received(client.source, std::span(buffer, got.count), true, now);
+        } else if (got.status == platform::IoStatus::Done) {
             client.peerDone = true;
             Handle(client.source.reader.Finish(), client.source, true, now);
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        } else if (got.status == platform::IoStatus::Failed) {
             client.dead = true;
         }
-    } else if (revents & (POLLERR | POLLHUP | POLLNVAL)) {
+    } else if (revents & (platform::kPollError | platform::kPollHangUp | platform::kPollInvalid)) {
         client.dead = true;
     }
 }
@@ -227,27 +223,28 @@ void Server::FeedPtyInbound(Clock::time_point now, bool all)
 
 void Server::ServePty(PtyLink& pty, short revents, Clock::time_point now)
 {
-    if (revents & POLLIN) {
+    if (revents & platform::kPollIn) {
         // One chunk at a time: the next is read once this one has crossed the line.
         ptyIn_.bytes.resize(kReadChunk);
-        const ssize_t n = read(pty.MasterFd(), ptyIn_.bytes.data(), kReadChunk);
-        ptyIn_.bytes.resize(std::max<ssize_t>(n, 0));
-        if (n > 0) {
+        const platform::IoResult got = platform::ReadSome(pty.Master(), ptyIn_.bytes);
+        ptyIn_.bytes.resize(got.count);
+        if (got.status == platform::IoStatus::Done && got.count > 0) {
             ptyRetry_ = Clock::duration::zero();
             ptyIn_.readAt = now;
             FeedPtyInbound(now, false);
             return;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (got.status == platform::IoStatus::WouldBlock || got.status == platform::IoStatus::Interrupted)
+            return;
         PtyGone(now);  // EIO: no slave is open
-    } else if (revents & (POLLHUP | POLLERR)) {
+    } else if (revents & (platform::kPollHangUp | platform::kPollError)) {
         PtyGone(now);
     }
 }
 
-std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
+std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsHandle& stop)
 {
-    std::vector<pollfd> fds;
+    std::vector<platform::PollEntry> fds;
     std::vector<Client*> polled;
     while (true) {
         const Clock::time_point now = Clock::now();
@@ -267,7 +264,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
             if (client.dead) continue;
             flushQuiet(client.source, true);
             bool closeNow = false;
-            if (WriteDue(client.fd.Get(), client.source, true, closeNow, now) == WriteResult::Gone ||
+            if (WriteDue(client.socket, client.source, true, closeNow, now) == WriteResult::Gone ||
                 closeNow || (client.peerDone && client.source.out.empty()))
                 client.dead = true;
         }
@@ -278,24 +275,25 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
             if (!ptyIn_.bytes.empty()) Earliest(wake, ptyIn_.line.NextDone(ptyIn_.readAt));
             flushQuiet(pty_, false);
             bool ignored = false;
-            if (now >= ptyRetryAt_ &&
-                WriteDue(pty->MasterFd(), pty_, false, ignored, now) == WriteResult::Gone)
+            if (now >= ptyRetryAt_ && WriteDue(pty->Master(), pty_, false, ignored, now) == WriteResult::Gone)
                 PtyGone(now);
             if (now < ptyRetryAt_) Earliest(wake, ptyRetryAt_);
         }
 
         fds.clear();
         polled.clear();
-        fds.push_back({stopFd, POLLIN, 0});
+        fds.push_back({stop.Get(), platform::kPollIn, 0});
         if (listener) {
             const bool paused = now < listenPausedUntil_;
-            fds.push_back({listener->Fd(), static_cast<short>(paused ? 0 : POLLIN), 0});
+            fds.push_back({listener->Socket().Get(), static_cast<short>(paused ? 0 : platform::kPollIn), 0});
             if (paused) Earliest(wake, listenPausedUntil_);
         }
         const std::size_t ptyIndex = fds.size();
         if (pty && now >= ptyRetryAt_) {
-            const short in = ptyIn_.bytes.empty() && pty_.unsent <= settings_.maxUnsent ? POLLIN : 0;
-            fds.push_back({pty->MasterFd(), static_cast<short>(in | (pty_.blocked ? POLLOUT : 0)), 0});
+            const short in =
+                ptyIn_.bytes.empty() && pty_.unsent <= settings_.maxUnsent ? platform::kPollIn : 0;
+            fds.push_back(
+                {pty->Master().Get(), static_cast<short>(in | (pty_.blocked ? platform::kPollOut : 0)), 0});
             if (!pty_.blocked && !pty_.out.empty()) {
                 const Pending& next = pty_.out.front();
                 const Clock::duration hold =
@@ -306,33 +304,29 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, int stopFd)
         const std::size_t firstClient = fds.size();
         for (Client& client : clients_) {
             // A client that does not read its replies is not read either, until they drain.
-            short events = client.peerDone || client.source.unsent > settings_.maxUnsent ? 0 : POLLIN;
+            short events =
+                client.peerDone || client.source.unsent > settings_.maxUnsent ? 0 : platform::kPollIn;
             if (client.source.blocked)
-                events |= POLLOUT;
+                events |= platform::kPollOut;
             else if (!client.source.out.empty())
                 Earliest(wake, Ready(client.source.out.front()) ? client.source.out.front().due
                                                                 : now + kStoreCheck);
-            fds.push_back({client.fd.Get(), events, 0});
+            fds.push_back({client.socket.Get(), events, 0});
             polled.push_back(&client);
         }
 
         // Waits below a millisecond matter to the pacing and the pty retry.
-        timespec timeout{};
-        const timespec* timeoutAt = nullptr;
-        if (wake) {
-            const long long left = std::clamp<long long>(
-                std::chrono::ceil<std::chrono::microseconds>(*wake - Clock::now()).count(), 0, 60'000'000);
-            timeout.tv_sec = static_cast<time_t>(left / 1'000'000);
-            timeout.tv_nsec = static_cast<long>(left % 1'000'000) * 1000;
-            timeoutAt = &timeout;
-        }
-        if (ppoll(fds.data(), fds.size(), timeoutAt, nullptr) < 0) {
-            if (errno == EINTR) continue;
-            return std::string("poll: ") + std::strerror(errno);
-        }
+        std::optional<std::chrono::microseconds> wait;
+        if (wake)
+            wait = std::chrono::microseconds(std::clamp<long long>(
+                std::chrono::ceil<std::chrono::microseconds>(*wake - Clock::now()).count(), 0, 60'000'000));
+        std::string error;
+        const platform::PollOutcome outcome = platform::PollHandles(fds, wait, error);
+        if (outcome == platform::PollOutcome::Interrupted) continue;
+        if (outcome == platform::PollOutcome::Failed) return error;
         if (fds[0].revents) return {};
         const Clock::time_point after = Clock::now();
-        if (listener && (fds[1].revents & POLLIN)) Accept(*listener, after);
+        if (listener && (fds[1].revents & platform::kPollIn)) Accept(*listener, after);
         if (ptyIndex < firstClient) ServePty(*pty, fds[ptyIndex].revents, after);
         for (std::size_t i = 0; i < polled.size(); ++i)
             ServeClient(*polled[i], fds[firstClient + i].revents, after);

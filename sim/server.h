@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/os_handle.h"
 #include "sim/fault.h"
 #include "sim/frame_reader.h"
 #include "sim/line_pace.h"
@@ -40,9 +40,9 @@ public:
     Server(Sign& sign, SimLog& log, const Faults& faults, std::optional<long long> faultCount,
            Settings settings);
 
-    // Serves until stopFd becomes readable (a signalfd for SIGTERM and SIGINT).
-    // listener and pty may be null. Returns an error message, empty after a stop.
-    std::string Run(TcpListener* listener, PtyLink* pty, int stopFd);
+    // Serves until `stop` becomes readable (platform::StopRequests). listener and
+    // pty may be null. Returns an error message, empty after a stop.
+    std::string Run(TcpListener* listener, PtyLink* pty, const platform::OsHandle& stop);
 
 private:
     struct Pending {
@@ -68,7 +68,7 @@ private:
         LinePace line;
     };
     struct Client {
-        platform::UniqueFd fd;
+        platform::OsHandle socket;
         Source source;
         bool peerDone = false;  // the client closed its side; finish writing, then close
         bool dead = false;
@@ -77,7 +77,8 @@ private:
 
     void Handle(std::vector<ReaderEvent> events, Source& source, bool canClose, Clock::time_point now);
     void Received(Source& source, std::span<const std::uint8_t> bytes, bool canClose, Clock::time_point now);
-    WriteResult WriteDue(int fd, Source& source, bool isSocket, bool& closeNow, Clock::time_point now);
+    WriteResult WriteDue(const platform::OsHandle& handle, Source& source, bool isSocket, bool& closeNow,
+                         Clock::time_point now);
     void ServeClient(Client& client, short revents, Clock::time_point now);
     void ServePty(PtyLink& pty, short revents, Clock::time_point now);
     void PtyGone(Clock::time_point now);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/os_handle.h"
 
 namespace sim {
 
@@ -16,14 +16,14 @@ public:
 
     // What one Accept did.
     enum class AcceptStatus {
-        Client,   // a connection, in `fd`
+        Client,   // a connection, in `socket`
         None,     // no connection waits
         Refused,  // out of descriptors: the connection was taken with the spare one and closed
         Stalled,  // out of descriptors with no spare either: stop listening a while
     };
     struct Accepted {
         AcceptStatus status = AcceptStatus::None;
-        platform::UniqueFd fd;
+        platform::OsHandle socket;
     };
     // Takes the next waiting connection without blocking. A process out of
     // descriptors cannot take one, and the connection would wait and keep the
@@ -31,15 +31,15 @@ public:
     // to take it and close it at once.
     Accepted Accept();
 
-    int Fd() const { return fd_.Get(); }
+    const platform::OsHandle& Socket() const { return socket_; }
     const std::string& Host() const { return host_; }
     // The port actually bound (the free port chosen for port 0).
     std::uint16_t Port() const { return port_; }
 
 private:
-    TcpListener(platform::UniqueFd fd, std::string host, std::uint16_t port);
-    platform::UniqueFd fd_;
-    platform::UniqueFd spare_;
+    TcpListener(platform::OsHandle socket, std::string host, std::uint16_t port);
+    platform::OsHandle socket_;
+    platform::OsHandle spare_;
     std::string host_;
     std::uint16_t port_ = 0;
 };

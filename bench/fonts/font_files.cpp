@@ -1,7 +1,5 @@
 #include "bench/fonts/font_files.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,20 +8,12 @@
 
 #include "bench/fonts/font_flash_range.h"
 #include "platform/atomic_file.h"
-#include "platform/unique_fd.h"
+#include "platform/file_access.h"
 
 namespace fonts {
 namespace {
 
 namespace fs = std::filesystem;
-
-void FlushFolderOf(const std::string& path)
-{
-    const fs::path folder = fs::path(path).parent_path();
-    const platform::UniqueFd fd(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Valid()) ::fsync(fd.Get());
-}
 
 }  // namespace
 
@@ -67,16 +57,7 @@ std::string CopyFontFile(const std::string& from, const std::string& to)
 
 std::string RenameFontFile(const std::string& from, const std::string& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        // Some file systems (a U-disk's among them) cannot refuse to replace in the
-        // rename itself; there the check just before has to do.
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return std::strerror(errno);
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(to, error))) return std::strerror(EEXIST);
-        if (std::rename(from.c_str(), to.c_str()) != 0) return std::strerror(errno);
-    }
-    FlushFolderOf(to);
-    return {};
+    return platform::RenameWithoutReplacing(from, to);
 }
 
 std::string LinkRenameRefusal(const std::string& folder, const std::string& name)

@@ -1,11 +1,10 @@
 #include "bench/shell/home_folder.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_access.h"
 #include "platform/profile.h"
 #include "platform/self_path.h"
 
@@ -39,7 +38,7 @@ HomeInputs HomeInputsFromProcess(const std::optional<std::string>& homeArgument)
     inputs.homeVariable = env("SIGNBENCH_HOME");
     inputs.executableFolder = platform::DirectoryOf(platform::SelfPath());
     inputs.executableFolderWritable =
-        !inputs.executableFolder.empty() && ::access(inputs.executableFolder.c_str(), W_OK) == 0;
+        !inputs.executableFolder.empty() && platform::IsWritable(inputs.executableFolder);
     inputs.xdgConfigHome = env("XDG_CONFIG_HOME");
     inputs.userHome = env("HOME").value_or("");
     return inputs;

@@ -9,8 +9,8 @@ namespace sim::display {
 // without a converter per character.
 class GbkTable {
 public:
-    // Every pair of lead byte 81-FE and trail byte 40-FE through the C library's
-    // GBK converter; an empty table when the converter is missing.
+    // Every pair of lead byte 81-FE and trail byte 40-FE through the system's GBK
+    // converter (platform::GbkPairTable); an empty table when it is missing.
     static GbkTable Build();
     // The character of a pair, or 0 when the pair is not GBK.
     char32_t Decode(std::uint8_t lead, std::uint8_t trail) const;

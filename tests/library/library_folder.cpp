@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/shared_library.h"
 #include "tests/support/paths.h"
 
 namespace librarytest {
@@ -13,8 +14,9 @@ namespace librarytest {
 LibraryFolder::LibraryFolder(const std::string& cmdSet, const std::string& sendFrame, bool writeCmdSet,
                              bool writeSendFrame)
 {
-    const std::string copy = dir_.File("libsignlink.so");
-    std::filesystem::copy_file(testsupport::BinDir() + "/libsignlink.so", copy);
+    const std::string name = platform::SharedLibraryFileName("signlink");
+    const std::string copy = dir_.File(name);
+    std::filesystem::copy_file(testsupport::BinDir() + "/" + name, copy);
     if (writeCmdSet) Write("CmdSet.cfg", cmdSet);
     if (writeSendFrame) Write("SendFrame.cfg", sendFrame);
     std::string error;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/self_path.h"
+
 namespace testsupport {
 namespace {
 
@@ -17,7 +19,7 @@ std::string FromEnvironment(const char* name)
 std::string BinDir()
 {
     if (std::string dir = FromEnvironment("SIGN_BIN_DIR"); !dir.empty()) return dir;
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    return platform::DirectoryOf(platform::SelfPath());
 }
 
 std::string DataDir()

@@ -1,5 +1,3 @@
-#include "platform/atomic_file.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/atomic_file.h"
 #include "platform/unique_fd.h"
 
 namespace platform {

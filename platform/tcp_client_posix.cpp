@@ -1,5 +1,3 @@
-#include "platform/tcp_client.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -9,9 +7,17 @@
 
 #include <cerrno>
 
-#include "platform/deadline.h"
+#include "platform/posix_poll.h"
+#include "platform/tcp_client.h"
 
 namespace platform {
+namespace {
+
+int FdOf(const OsHandle& socket) { return static_cast<int>(socket.Get()); }
+
+}  // namespace
+
+bool StartSocketLayer() { return true; }
 
 bool IsDottedIpv4(const std::string& address)
 {
@@ -28,18 +34,18 @@ std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uin
 
     Deadline deadline(timeoutMs);
     TcpClient client(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!client.fd_.Valid()) return std::nullopt;
+    if (!client.socket_.Valid()) return std::nullopt;
     int one = 1;
     // Frames are small and waited for.
-    ::setsockopt(client.fd_.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(FdOf(client.socket_), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
-    if (::connect(client.fd_.Get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
+    if (::connect(FdOf(client.socket_), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return client;
     if (errno != EINPROGRESS && errno != EINTR) return std::nullopt;
-    if (PollFor(client.fd_.Get(), POLLOUT, deadline) != PollResult::Ready) return std::nullopt;
+    if (PollFor(FdOf(client.socket_), POLLOUT, deadline) != PollResult::Ready) return std::nullopt;
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(client.fd_.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+    if (::getsockopt(FdOf(client.socket_), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
         return std::nullopt;
     return client;
 }
@@ -50,14 +56,14 @@ std::size_t TcpClient::Write(std::span<const std::uint8_t> bytes, int timeoutMs)
     Deadline deadline(timeoutMs);
     std::size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t n = ::send(fd_.Get(), bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
+        ssize_t n = ::send(FdOf(socket_), bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
         if (n > 0) {
             written += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
-        if (PollFor(fd_.Get(), POLLOUT, deadline) != PollResult::Ready) break;
+        if (PollFor(FdOf(socket_), POLLOUT, deadline) != PollResult::Ready) break;
     }
     return written;
 }
@@ -65,7 +71,7 @@ std::size_t TcpClient::Write(std::span<const std::uint8_t> bytes, int timeoutMs)
 bool TcpClient::WaitReadable(int timeoutMs)
 {
     if (!IsOpen()) return false;
-    return PollFor(fd_.Get(), POLLIN, Deadline(timeoutMs)) == PollResult::Ready;
+    return PollFor(FdOf(socket_), POLLIN, Deadline(timeoutMs)) == PollResult::Ready;
 }
 
 std::optional<std::uint8_t> TcpClient::ReadByte(int timeoutMs)
@@ -80,18 +86,18 @@ std::size_t TcpClient::Read(std::span<std::uint8_t> buffer, int timeoutMs)
     if (!IsOpen() || buffer.empty()) return 0;
     Deadline deadline(timeoutMs);
     for (;;) {
-        ssize_t n = ::recv(fd_.Get(), buffer.data(), buffer.size(), 0);
+        ssize_t n = ::recv(FdOf(socket_), buffer.data(), buffer.size(), 0);
         if (n > 0) return static_cast<std::size_t>(n);
         if (n == 0) return 0;  // the peer closed
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
-        if (PollFor(fd_.Get(), POLLIN, deadline) != PollResult::Ready) return 0;
+        if (PollFor(FdOf(socket_), POLLIN, deadline) != PollResult::Ready) return 0;
     }
 }
 
 void TcpClient::Shutdown()
 {
-    if (fd_.Valid() && !shut_) ::shutdown(fd_.Get(), SHUT_RDWR);
+    if (socket_.Valid() && !shut_) ::shutdown(FdOf(socket_), SHUT_RDWR);
     shut_ = true;
 }
 

@@ -1,5 +1,3 @@
-#include "platform/serial_port.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -9,13 +7,19 @@
 #include <cerrno>
 
 #include "platform/deadline.h"
+#include "platform/posix_poll.h"
+#include "platform/serial_line.h"
+#include "platform/serial_port.h"
 
 namespace platform {
 
 namespace {
 
+int FdOf(const OsHandle& handle) { return static_cast<int>(handle.Get()); }
+
 std::optional<speed_t> SpeedFor(int rate)
 {
+    if (!LineFormatFor(rate)) return std::nullopt;
     switch (rate) {
         case 1200:
             return B1200;
@@ -70,49 +74,35 @@ std::optional<SerialPort> SerialPort::Open(const std::string& device, int baudRa
     auto speed = SpeedFor(baudRate);
     if (!speed || device.empty()) return std::nullopt;
     // Non-blocking stays on: every wait is a poll with its own limit.
-    SerialPort port(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (!port.fd_.Valid() || !Configure(port.fd_.Get(), *speed)) return std::nullopt;
+    SerialPort port(
+        OsHandle(HandleKind::File, ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)));
+    if (!port.handle_.Valid() || !Configure(FdOf(port.handle_), *speed)) return std::nullopt;
     port.rate_ = baudRate;
     return port;
 }
 
 bool SerialPort::Write(std::span<const std::uint8_t> bytes)
 {
-    if (!fd_.Valid()) return false;
+    if (!handle_.Valid()) return false;
     // Ten bits a byte at the line's rate, twice over, plus a second: a port that takes
     // longer is stuck, and the caller hears of it instead of hanging.
-    const long long budgetMs = 1000 + 2 * 10 * 1000LL * static_cast<long long>(bytes.size()) / rate_;
-    Deadline deadline(static_cast<int>(std::min<long long>(budgetMs, 600000)));
+    Deadline deadline(static_cast<int>(WriteBudgetMs(bytes.size(), rate_)));
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd_.Get(), bytes.data(), bytes.size());
+        ssize_t n = ::write(FdOf(handle_), bytes.data(), bytes.size());
         if (n > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        if (PollFor(fd_.Get(), POLLOUT, deadline) != PollResult::Ready) return false;
+        if (PollFor(FdOf(handle_), POLLOUT, deadline) != PollResult::Ready) return false;
     }
     return true;
 }
 
-void SerialPort::Queue(std::span<const std::uint8_t> bytes)
-{
-    queued_.insert(queued_.end(), bytes.begin(), bytes.end());
-}
-
-bool SerialPort::SendQueued()
-{
-    if (queued_.empty()) return true;
-    const bool written = Write(queued_);
-    queued_.clear();
-    sentAt_ = std::chrono::steady_clock::now();
-    return written;
-}
-
 std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
 {
-    if (!fd_.Valid()) return std::nullopt;
+    if (!handle_.Valid()) return std::nullopt;
     // A failed write shows up as a missing reply, as it would on the line.
     SendQueued();
     if (next_ < received_.size()) return received_[next_++];
@@ -121,7 +111,7 @@ std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
     next_ = 0;
     Deadline deadline(timeoutMs);
     for (;;) {
-        ssize_t n = ::read(fd_.Get(), received_.data(), received_.size());
+        ssize_t n = ::read(FdOf(handle_), received_.data(), received_.size());
         if (n > 0) {
             received_.resize(static_cast<std::size_t>(n));
             return received_[next_++];
@@ -132,7 +122,7 @@ std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
             return std::nullopt;
         }
         if (errno == EINTR) continue;
-        if (PollFor(fd_.Get(), POLLIN, deadline) != PollResult::Ready) {
+        if (PollFor(FdOf(handle_), POLLIN, deadline) != PollResult::Ready) {
             received_.clear();
             return std::nullopt;
         }
@@ -143,37 +133,7 @@ void SerialPort::Flush()
 {
     received_.clear();
     next_ = 0;
-    if (fd_.Valid()) ::tcflush(fd_.Get(), TCIOFLUSH);
-}
-
-namespace {
-
-struct SpeedCode {
-    int code;
-    long long rate;
-};
-
-// The speed codes of the serial-port layer and the rates they stand for.
-constexpr SpeedCode kSpeedCodes[] = {
-    {10, 4800},   {12, 9600},   {13, 19200},  {14, 38400},  {15, 57600},
-    {16, 115200}, {17, 230400}, {18, 460800}, {19, 921600},
-};
-
-}  // namespace
-
-int RateForSpeedCode(int code)
-{
-    for (const SpeedCode& entry : kSpeedCodes)
-        if (entry.code == code) return static_cast<int>(entry.rate);
-    return 9600;
-}
-
-int SpeedCodeForRate(long long rate, int fallback, long long slowestRate)
-{
-    if (rate < slowestRate) return fallback;
-    for (const SpeedCode& entry : kSpeedCodes)
-        if (entry.rate == rate) return entry.code;
-    return fallback;
+    if (handle_.Valid()) ::tcflush(FdOf(handle_), TCIOFLUSH);
 }
 
 }  // namespace platform

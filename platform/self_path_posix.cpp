@@ -1,11 +1,11 @@
-#include "platform/self_path.h"
-
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
+
+#include "platform/self_path.h"
 
 namespace platform {
 

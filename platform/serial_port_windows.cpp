@@ -1,0 +1,105 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/serial_line.h"
+#include "platform/serial_port.h"
+#include "platform/wide_text.h"
+
+namespace platform {
+namespace {
+
+HANDLE HandleOf(const OsHandle& handle) { return reinterpret_cast<HANDLE>(handle.Get()); }
+
+bool Configure(HANDLE port, const LineFormat& format)
+{
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!::GetCommState(port, &dcb)) return false;  // not a serial device
+    dcb.BaudRate = format.baudRate;
+    dcb.ByteSize = format.dataBits;
+    dcb.Parity = format.parity;
+    dcb.StopBits = format.stopBits;
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    dcb.fOutxCtsFlow = format.hardwareFlow;
+    dcb.fOutxDsrFlow = format.hardwareFlow;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = format.softwareFlow;
+    dcb.fInX = format.softwareFlow;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fAbortOnError = FALSE;
+    if (!::SetCommState(port, &dcb)) return false;
+    // Bytes left over from an earlier exchange must not be taken for this reply.
+    ::PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
+    return true;
+}
+
+bool ApplyTimeouts(HANDLE port, int readTimeoutMs, int rate)
+{
+    const LineTimeouts values = LineTimeoutsFor(readTimeoutMs, rate);
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = values.readInterval;
+    timeouts.ReadTotalTimeoutMultiplier = values.readTotalMultiplier;
+    timeouts.ReadTotalTimeoutConstant = values.readTotalConstant;
+    timeouts.WriteTotalTimeoutMultiplier = values.writeTotalMultiplier;
+    timeouts.WriteTotalTimeoutConstant = values.writeTotalConstant;
+    return ::SetCommTimeouts(port, &timeouts) != 0;
+}
+
+}  // namespace
+
+std::optional<SerialPort> SerialPort::Open(const std::string& device, int baudRate)
+{
+    const auto format = LineFormatFor(baudRate);
+    if (!format || device.empty()) return std::nullopt;
+    const HANDLE opened = ::CreateFileW(WideFromUtf8(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    SerialPort port(OsHandle(HandleKind::File, reinterpret_cast<std::intptr_t>(opened)));
+    if (!port.handle_.Valid() || !Configure(opened, *format)) return std::nullopt;
+    port.rate_ = baudRate;
+    if (!ApplyTimeouts(opened, 1000, baudRate)) return std::nullopt;
+    port.readTimeoutMs_ = 1000;
+    return port;
+}
+
+bool SerialPort::Write(std::span<const std::uint8_t> bytes)
+{
+    if (!handle_.Valid()) return false;
+    // The write limit of COMMTIMEOUTS grows with the bytes, as WriteBudgetMs does.
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        if (!::WriteFile(HandleOf(handle_), bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes = bytes.subspan(written);
+    }
+    return true;
+}
+
+std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
+{
+    if (!handle_.Valid()) return std::nullopt;
+    // A failed write shows up as a missing reply, as it would on the line.
+    SendQueued();
+    if (timeoutMs != readTimeoutMs_) {
+        if (!ApplyTimeouts(HandleOf(handle_), timeoutMs, rate_)) return std::nullopt;
+        readTimeoutMs_ = timeoutMs;
+    }
+    std::uint8_t byte = 0;
+    DWORD got = 0;
+    if (!::ReadFile(HandleOf(handle_), &byte, 1, &got, nullptr) || got != 1) return std::nullopt;
+    return byte;
+}
+
+void SerialPort::Flush()
+{
+    received_.clear();
+    next_ = 0;
+    if (handle_.Valid()) ::PurgeComm(HandleOf(handle_), PURGE_RXCLEAR | PURGE_TXCLEAR);
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/os_handle.h"
+
+namespace platform {
+
+// Non-blocking reads and writes for a server's poll loop: on connected sockets and
+// (POSIX only) on a pseudo-terminal's master side.
+enum class IoStatus {
+    Done,         // count bytes moved (0 on a read: the peer closed)
+    WouldBlock,   // nothing can move now; wait for the handle
+    Interrupted,  // a signal came in between; try again at once
+    Failed,       // the handle is gone or broken
+};
+struct IoResult {
+    IoStatus status = IoStatus::Failed;
+    std::size_t count = 0;
+};
+
+IoResult SendSome(const OsHandle& socket, std::span<const std::uint8_t> bytes);
+IoResult ReceiveSome(const OsHandle& socket, std::span<std::uint8_t> buffer);
+IoResult WriteSome(const OsHandle& file, std::span<const std::uint8_t> bytes);
+IoResult ReadSome(const OsHandle& file, std::span<std::uint8_t> buffer);
+
+// What a poll waits for and what it found, as bits.
+inline constexpr short kPollIn = 1;
+inline constexpr short kPollOut = 2;
+inline constexpr short kPollHangUp = 4;
+inline constexpr short kPollError = 8;
+inline constexpr short kPollInvalid = 16;
+
+struct PollEntry {
+    std::intptr_t handle = OsHandle::kNone;
+    short events = 0;
+    short revents = 0;
+};
+
+enum class PollOutcome { Ready, TimedOut, Interrupted, Failed };
+
+// Waits until one entry is ready or the wait (none: for ever) has passed, to the
+// microsecond where the system allows (Windows waits whole milliseconds, rounded
+// up). error says why on Failed.
+PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chrono::microseconds> wait,
+                        std::string& error);
+
+// A non-blocking TCP socket listening on a dotted IPv4 address; port 0 takes a
+// free port. boundPort gets the port in use. nullopt and a message in error on failure.
+std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, std::uint16_t& boundPort,
+                                  std::string& error);
+
+// One waiting connection of a listening socket, made non-blocking. WouldBlock when
+// none waits, Interrupted when the next may be tried at once, Failed (the system
+// refused one) with the reason in error; outOfHandles when that reason is that the
+// process or the system has no descriptor or socket left.
+struct Accepted {
+    IoStatus status = IoStatus::Failed;
+    OsHandle socket;
+    std::string error;
+    bool outOfHandles = false;
+};
+Accepted AcceptConnection(const OsHandle& listener);
+
+// A handle kept in reserve by a server: given up when the process runs out of
+// descriptors, so that one waiting connection can be taken and closed. On POSIX a
+// descriptor on /dev/null; none on Windows, where sockets are not counted among
+// file handles and giving one up frees nothing.
+OsHandle OpenSpareHandle();
+
+// The request to stop the process as a handle a poll loop watches: on POSIX
+// SIGTERM and SIGINT through a signalfd (and a client that hangs up mid-reply no
+// longer raises SIGPIPE). On Windows Ctrl+C ends a console program the system's
+// way, and the handle never becomes ready.
+std::optional<OsHandle> StopRequests(std::string& error);
+
+}  // namespace platform
