@@ -25,20 +25,6 @@ long long SecondsOf(const DeviceFamily::Civil& civil)
            civil.second;
 }
 
-DeviceFamily::Civil CivilOf(long long seconds)
-{
-    const sys_days date{days{seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400}};
-    const long long inDay = seconds - date.time_since_epoch().count() * 86400LL;
-    const year_month_day ymd{date};
-    return {static_cast<int>(ymd.year()),
-            static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())),
-            static_cast<int>(inDay / 3600),
-            static_cast<int>(inDay / 60 % 60),
-            static_cast<int>(inDay % 60),
-            static_cast<int>(weekday{date}.c_encoding())};
-}
-
 }  // namespace
 
 DeviceFamily::DeviceFamily(const SimOptions& options, Now now) : now_(std::move(now))
@@ -165,7 +151,7 @@ Reply DeviceFamily::OnTime(const std::vector<std::uint8_t>& data)
 
 DeviceFamily::Civil DeviceFamily::ClockNow() const
 {
-    return CivilOf(setSeconds_ + duration_cast<seconds>(now_() - setAt_).count());
+    return CivilOfSeconds(setSeconds_ + duration_cast<seconds>(now_() - setAt_).count());
 }
 
 DeviceFamily::Countdown DeviceFamily::CountdownNow() const

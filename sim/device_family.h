@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/civil_time.h"
 #include "sim/command_family.h"
 
 namespace sim {
@@ -29,16 +30,7 @@ public:
     // Status of a request whose data the sign cannot take.
     static constexpr std::uint8_t kStatusRejected = 0x01;
 
-    struct Civil {
-        int year = 2000;
-        int month = 1;
-        int day = 1;
-        int hour = 0;
-        int minute = 0;
-        int second = 0;
-        int weekday = 6;  // 0 Sunday
-        bool operator==(const Civil&) const = default;
-    };
+    using Civil = CivilTime;
 
     enum class CountdownState { Stopped, Running, Paused };
     struct Countdown {

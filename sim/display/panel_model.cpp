@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/display/civil_time.h"
+#include "sim/civil_time.h"
 #include "sim/display/text_layout.h"
 
 namespace sim::display {

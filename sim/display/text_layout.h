@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/display/civil_time.h"
+#include "sim/civil_time.h"
 #include "sim/display/panel_fonts.h"
 #include "sim/display/play_options.h"
 

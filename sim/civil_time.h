@@ -1,10 +1,23 @@
-#include "sim/display/civil_time.h"
+#pragma once
 
 #include <chrono>
 
-namespace sim::display {
+namespace sim {
 
-CivilTime CivilOfSeconds(long long seconds)
+// The sign's clock as a calendar reading; the clock family and the panel share it.
+struct CivilTime {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int weekday = 6;  // 0 Sunday
+    bool operator==(const CivilTime&) const = default;
+};
+
+// The calendar reading of a count of seconds since 1970-01-01 00:00.
+inline CivilTime CivilOfSeconds(long long seconds)
 {
     using namespace std::chrono;
     const long long dayCount = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
@@ -20,4 +33,4 @@ CivilTime CivilOfSeconds(long long seconds)
             static_cast<int>(weekday{date}.c_encoding())};
 }
 
-}  // namespace sim::display
+}  // namespace sim
