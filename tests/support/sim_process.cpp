@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/unique_fd.h"
@@ -39,26 +38,13 @@ std::string ReadReadyLine(int fd, int timeoutMs)
     }
 }
 
-std::string Field(const std::string& line, const std::string& name)
-{
-    std::istringstream words(line);
-    std::string word;
-    while (words >> word)
-        if (word.rfind(name + "=", 0) == 0) return word.substr(name.size() + 1);
-    return {};
-}
-
 }  // namespace
 
 std::string SimProcess::Executable() { return BinDir() + "/signsim"; }
 
 SimProcess::SimProcess(const Options& options, const std::string& executable)
 {
-    std::vector<std::string> args{executable};
-    if (options.tcp) args.insert(args.end(), {"--tcp", options.tcpAddress});
-    if (!options.ptyLink.empty()) args.insert(args.end(), {"--pty", options.ptyLink});
-    if (!options.logFile.empty()) args.insert(args.end(), {"--log", options.logFile});
-    args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
+    std::vector<std::string> args = Arguments(options, executable);
 
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -80,13 +66,7 @@ SimProcess::SimProcess(const Options& options, const std::string& executable)
     try {
         // Nothing drains the pipe afterwards: the sim writes only its readiness line to stdout.
         const std::string line = ReadReadyLine(readEnd.Get(), 10000);
-        const std::string tcp = Field(line, "tcp");
-        if (const auto colon = tcp.rfind(':'); colon != std::string::npos) {
-            tcpHost_ = tcp.substr(0, colon);
-            tcpPort_ = static_cast<std::uint16_t>(std::stoi(tcp.substr(colon + 1)));
-        }
-        ptyPath_ = Field(line, "pty");
-        httpAddress_ = Field(line, "http");
+        TakeReadyLine(line);
     } catch (...) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);

@@ -36,6 +36,10 @@ public:
     static std::string Executable();
 
 private:
+    // What both systems do alike: the command line, and the addresses of the ready line.
+    static std::vector<std::string> Arguments(const Options& options, const std::string& executable);
+    void TakeReadyLine(const std::string& line);
+
     int pid_ = -1;
     std::string tcpHost_;
     std::string httpAddress_;

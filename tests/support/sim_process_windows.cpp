@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/wide_text.h"
@@ -18,15 +17,6 @@ struct HandleCloser {
     }
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
-
-std::string Field(const std::string& line, const std::string& name)
-{
-    std::istringstream words(line);
-    std::string word;
-    while (words >> word)
-        if (word.rfind(name + "=", 0) == 0) return word.substr(name.size() + 1);
-    return {};
-}
 
 // One argument as the C runtime splits a command line again.
 std::string Quoted(const std::string& arg)
@@ -51,11 +41,7 @@ std::string SimProcess::Executable() { return BinDir() + "/signsim.exe"; }
 
 SimProcess::SimProcess(const Options& options, const std::string& executable)
 {
-    std::vector<std::string> args{executable};
-    if (options.tcp) args.insert(args.end(), {"--tcp", options.tcpAddress});
-    if (!options.ptyLink.empty()) args.insert(args.end(), {"--pty", options.ptyLink});
-    if (!options.logFile.empty()) args.insert(args.end(), {"--log", options.logFile});
-    args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
+    std::vector<std::string> args = Arguments(options, executable);
     std::string commandLine;
     for (const std::string& arg : args) commandLine += (commandLine.empty() ? "" : " ") + Quoted(arg);
 
@@ -101,13 +87,7 @@ SimProcess::SimProcess(const Options& options, const std::string& executable)
         if (line.rfind("signsim ready", 0) == 0) break;
         line.clear();
     }
-    const std::string tcp = Field(line, "tcp");
-    if (const auto colon = tcp.rfind(':'); colon != std::string::npos) {
-        tcpHost_ = tcp.substr(0, colon);
-        tcpPort_ = static_cast<std::uint16_t>(std::stoi(tcp.substr(colon + 1)));
-    }
-    ptyPath_ = Field(line, "pty");
-    httpAddress_ = Field(line, "http");
+    TakeReadyLine(line);
 }
 
 SimProcess::~SimProcess()
