@@ -1,7 +1,7 @@
 #include "protocol/wire_frame.h"
 
 #include "protocol/check_sum.h"
-#include "protocol/hex_byte.h"
+#include "protocol/frame_text.h"
 
 namespace protocol {
 
@@ -42,19 +42,29 @@ std::vector<std::uint8_t> WireFrame(std::uint16_t signId, std::span<const std::u
     return frame;
 }
 
+std::optional<std::vector<std::uint8_t>> BenchFrame(std::uint16_t signId, std::string_view command,
+                                                    std::span<const std::uint8_t> data)
+{
+    if (data.size() > kMaxBenchDataBytes) return std::nullopt;
+    std::vector<std::uint8_t> body{static_cast<std::uint8_t>(signId >> 8),
+                                   static_cast<std::uint8_t>(signId & 0xFF), 0x00,
+                                   static_cast<std::uint8_t>(command.size() + data.size())};
+    body.insert(body.end(), command.begin(), command.end());
+    body.insert(body.end(), data.begin(), data.end());
+    // The bench writes the check as FF FF rather than computing it.
+    std::vector<std::uint8_t> frame{0x7E, 0x01};
+    const std::vector<std::uint8_t> escaped = EscapeBytes(body);
+    frame.insert(frame.end(), escaped.begin(), escaped.end());
+    for (std::uint8_t b : {0xFF, 0xFF, 0x7E, 0x00}) frame.push_back(b);
+    return frame;
+}
+
 std::optional<std::string> BenchFrameText(std::uint16_t signId, std::string_view command,
                                           std::span<const std::uint8_t> data)
 {
-    if (data.size() > kMaxBenchDataBytes) return std::nullopt;
-    std::string text = "7E 01 ";
-    text += HexByte(static_cast<std::uint8_t>(signId >> 8), false).text;
-    text += HexByte(static_cast<std::uint8_t>(signId & 0xFF), false).text;
-    text += "00 ";
-    text += HexByte(static_cast<std::uint8_t>(command.size() + data.size()), false).text;
-    for (char c : command) text += HexByte(static_cast<std::uint8_t>(c), false).text;
-    for (std::uint8_t b : data) text += HexByte(b, false).text;
-    text += "FF FF 7E 00 ";
-    return text;
+    const auto frame = BenchFrame(signId, command, data);
+    if (!frame) return std::nullopt;
+    return HexText(*frame);
 }
 
 }  // namespace protocol

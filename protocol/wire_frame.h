@@ -21,9 +21,14 @@ std::vector<std::uint8_t> EscapeBytes(std::span<const std::uint8_t> bytes);
 // check), 7E 00. The content is the command letters followed by the data.
 std::vector<std::uint8_t> WireFrame(std::uint16_t signId, std::span<const std::uint8_t> content);
 
-// The bench's FrameText of a frame: "7E 01 ", id, "00 ", 4 + n, the command letters,
-// the data, "FF FF 7E 00 ", every byte between the markers through HexByte (escaped).
-// nullopt when the data do not fit the one-byte length (more than 251 bytes).
+// The bench's frame: 7E 01, id, 00, 4 + n, the command letters, the data, FF FF 7E 00;
+// every byte between the markers escaped as HexByte escapes it, the length high byte
+// and the check left as they are. nullopt when the data do not fit the one-byte
+// length (more than 251 bytes).
+std::optional<std::vector<std::uint8_t>> BenchFrame(std::uint16_t signId, std::string_view command,
+                                                    std::span<const std::uint8_t> data);
+
+// The same frame as FrameText ("7E 01 ... FF FF 7E 00 ").
 std::optional<std::string> BenchFrameText(std::uint16_t signId, std::string_view command,
                                           std::span<const std::uint8_t> data);
 

@@ -14,7 +14,7 @@ FrameBuild BuildAliasFrame(std::uint16_t signId, const AliasRequest& request)
         data[2] = static_cast<std::uint8_t>(request.startId >> 8);
         data[3] = static_cast<std::uint8_t>(request.startId);
     }
-    return {*protocol::BenchFrameText(signId, "ALAS", data), {}};
+    return {*protocol::BenchFrame(signId, "ALAS", data), {}};
 }
 
 AliasRequest ListingRequest(bool useNextId, int asked, std::uint16_t startId)
@@ -44,7 +44,7 @@ FrameBuild BuildGetxFrame(std::uint16_t signId, std::uint8_t scale, std::uint16_
 {
     const std::uint8_t data[] = {
         scale, 0x00, static_cast<std::uint8_t>(startId >> 8), static_cast<std::uint8_t>(startId), 0x04, 0x00};
-    return {*protocol::BenchFrameText(signId, "GETX", data), {}};
+    return {*protocol::BenchFrame(signId, "GETX", data), {}};
 }
 
 GetxReply DecodeGetxReply(std::span<const std::uint8_t> buffer, int result)
@@ -60,8 +60,10 @@ FrameBuild BuildDelpFrame(std::uint16_t signId, std::uint16_t fileId)
 {
     const std::uint8_t data[] = {0x00, 0x00, static_cast<std::uint8_t>(fileId >> 8),
                                  static_cast<std::uint8_t>(fileId)};
-    return {*protocol::BenchFrameText(signId, "DELP", data), {}};
+    return {*protocol::BenchFrame(signId, "DELP", data), {}};
 }
+
+FrameBuild BuildDallFrame() { return {*protocol::BenchFrame(protocol::kAllSignsId, "DALL", {}), {}}; }
 
 std::vector<std::string> ScaleEntries() { return {"1", "3", "5", "10", "15"}; }
 

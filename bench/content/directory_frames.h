@@ -49,6 +49,7 @@ FrameBuild BuildDelpFrame(std::uint16_t signId, std::uint16_t fileId);
 
 // DALL always goes to every sign (FE FE) and carries no data.
 inline constexpr const char* kDallFrameText = "7E 01 FE FE 00 04 44 41 4C 4C FF FF 7E 00 ";
+FrameBuild BuildDallFrame();
 
 std::vector<std::string> ScaleEntries();  // "1", "3", "5", "10", "15"
 

@@ -2,18 +2,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "protocol/frame_build.h"
 
 namespace content {
 
-// A built frame as FrameText, or the reason it cannot be sent. A frame whose
-// content would not fit its length byte is refused here and never reaches the wire.
-struct FrameBuild {
-    std::string frameText;
-    std::string error;  // empty when the frame is good
-    bool ok() const { return error.empty(); }
-};
+// Builders return the frame's bytes or the reason it cannot be sent.
+using protocol::FrameBuild;
 
 // The sign id of EditSignEdit: its decimal number, high byte first on the wire
 // (the number is taken modulo 65536).

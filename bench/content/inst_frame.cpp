@@ -69,7 +69,7 @@ FrameBuild BuildInstFrame(const InstOptions& options)
     protocol::PushWord(data, static_cast<unsigned>(m + n));
     data.insert(data.end(), alias.begin(), alias.end());
     data.insert(data.end(), options.text.begin(), options.text.end());
-    return {*protocol::BenchFrameText(options.signId, "INST", data), {}};
+    return {*protocol::BenchFrame(options.signId, "INST", data), {}};
 }
 
 std::uint8_t BackgroundByte(std::string_view entry)

@@ -59,33 +59,4 @@ QString TextOfGbk(const std::string& gbk)
                      : QString::fromLatin1(gbk.data(), static_cast<int>(gbk.size()));
 }
 
-namespace {
-
-bool Show(kit::BenchHost& host, const FrameBuild& frame, int layout)
-{
-    if (!frame.ok()) {
-        host.MonitorLog("ERROR", frame.error, true);
-        return false;
-    }
-    host.SetHexData(frame.frameText);
-    host.ShowFrameLayout(layout);
-    return true;
-}
-
-}  // namespace
-
-bool ShowAndSend(kit::BenchHost& host, const FrameBuild& frame, int layout)
-{
-    if (!Show(host, frame, layout)) return false;
-    host.BtnSend1Click();
-    return true;
-}
-
-int ShowAndExchange(kit::BenchHost& host, const FrameBuild& frame, int layout)
-{
-    if (!Show(host, frame, layout)) return 0;
-    const int result = host.SendFrameText();
-    return result > 0 ? result : 0;
-}
-
 }  // namespace content

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/content/frame_build.h"
 #include "bench/kit/list_items.h"
 
 class QLineEdit;
@@ -35,12 +34,5 @@ std::optional<std::int32_t> NumberOf(kit::BenchHost& host, const QString& text);
 // ERROR line and a warning box.
 std::optional<std::string> GbkOf(kit::BenchHost& host, const QString& text, const char* what);
 QString TextOfGbk(const std::string& gbk);
-
-// EditHexData, the protocol view with the layout, then the common send. A refused
-// build logs its reason as an ERROR line and sends nothing; false then.
-bool ShowAndSend(kit::BenchHost& host, const FrameBuild& frame, int layout);
-// The same, exchanged for the reply: the reply count (above 0), or 0 when nothing
-// was sent or nothing came back.
-int ShowAndExchange(kit::BenchHost& host, const FrameBuild& frame, int layout);
 
 }  // namespace content

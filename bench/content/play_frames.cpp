@@ -26,7 +26,7 @@ FrameBuild BuildPlayTableFrame(const PlayTableOptions& o)
         data = {static_cast<std::uint8_t>(o.enter ? 0x5A : 0x50), brk, 0x00, 0x06, o.group, 0x01};
         protocol::PushWord(data, o.start);
         protocol::PushWord(data, o.end);
-        return {*protocol::BenchFrameText(o.signId, "PLAY", data), {}};
+        return {*protocol::BenchFrame(o.signId, "PLAY", data), {}};
     }
     data = {static_cast<std::uint8_t>(o.enter ? 0x01 : 0x00), brk, 0x00};
     protocol::PushWord(data, o.start);
@@ -35,7 +35,7 @@ FrameBuild BuildPlayTableFrame(const PlayTableOptions& o)
     data.push_back(Position(o.loops));
     data.push_back(0x00);
     data.push_back(Position(o.seconds));
-    return {*protocol::BenchFrameText(o.signId, "PRAM", data), {}};
+    return {*protocol::BenchFrame(o.signId, "PRAM", data), {}};
 }
 
 int PlayTableLayout(bool flash) { return flash ? kLayoutFlashPlayTable : kLayoutRamPlayTable; }
@@ -53,7 +53,7 @@ FrameBuild BuildProgramSelectFrame(const ProgramSelectOptions& o)
                                  Position(o.loops),
                                  0x00,
                                  Position(o.seconds)};
-    return {*protocol::BenchFrameText(o.signId, "PRAM", data), {}};
+    return {*protocol::BenchFrame(o.signId, "PRAM", data), {}};
 }
 
 std::vector<std::string> GroupEntries()

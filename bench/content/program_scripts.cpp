@@ -1,31 +1,8 @@
 #include "bench/content/program_scripts.h"
 
+#include "bench/fields/setup_text.h"
+
 namespace content {
-
-namespace {
-
-std::string ReadTextValue(const platform::Profile& settings, std::string_view section, std::string_view key,
-                          std::string_view fallback)
-{
-    std::string value = settings.ReadText(section, key, fallback);
-    if (value.size() > kMaxTextChars) {
-        // Never cut inside a UTF-8 character: a broken one would be stored back as
-        // a replacement character by the next edit.
-        std::size_t end = kMaxTextChars;
-        while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        value.resize(end);
-    }
-    return value;
-}
-
-int ReadIntValue(const platform::Profile& settings, std::string_view section, std::string_view key)
-{
-    return static_cast<int>(settings.ReadInt(section, key, 0));
-}
-
-}  // namespace
 
 std::string_view OptionKeyPrefix(ScriptOption option)
 {
@@ -53,7 +30,7 @@ std::string ScriptKey(std::string_view prefix, int number)
 
 int ScriptCount(const platform::Profile& settings)
 {
-    return ReadIntValue(settings, kProgramSection, kCountKey);
+    return fields::ReadSetupInt(settings, kProgramSection, kCountKey);
 }
 
 std::vector<std::string> ScriptNames(const platform::Profile& settings)
@@ -61,7 +38,8 @@ std::vector<std::string> ScriptNames(const platform::Profile& settings)
     std::vector<std::string> names;
     const int count = ScriptCount(settings);
     for (int n = 0; n < count; ++n) {
-        names.push_back(ReadTextValue(settings, kProgramSection, ScriptKey(kNameKey, n), kMissingName));
+        names.push_back(
+            fields::ReadSetupText(settings, kProgramSection, ScriptKey(kNameKey, n), kMissingName));
     }
     return names;
 }
@@ -69,13 +47,13 @@ std::vector<std::string> ScriptNames(const platform::Profile& settings)
 ProgramScript ReadScript(const platform::Profile& settings, int number)
 {
     ProgramScript script;
-    script.name = ReadTextValue(settings, kProgramSection, ScriptKey(kNameKey, number), kMissingName);
-    script.text = ReadTextValue(settings, kProgramSection, ScriptKey(kTextKey, number), "");
-    script.hide = ReadIntValue(settings, kProgramSection, ScriptKey(kHideKey, number));
-    script.start = ReadIntValue(settings, kProgramSection, ScriptKey(kStartKey, number));
+    script.name = fields::ReadSetupText(settings, kProgramSection, ScriptKey(kNameKey, number), kMissingName);
+    script.text = fields::ReadSetupText(settings, kProgramSection, ScriptKey(kTextKey, number), "");
+    script.hide = fields::ReadSetupInt(settings, kProgramSection, ScriptKey(kHideKey, number));
+    script.start = fields::ReadSetupInt(settings, kProgramSection, ScriptKey(kStartKey, number));
     for (std::size_t i = 0; i < kScriptOptions.size(); ++i) {
-        script.options[i] =
-            ReadIntValue(settings, kProgramSection, ScriptKey(OptionKeyPrefix(kScriptOptions[i]), number));
+        script.options[i] = fields::ReadSetupInt(settings, kProgramSection,
+                                                 ScriptKey(OptionKeyPrefix(kScriptOptions[i]), number));
     }
     return script;
 }
@@ -148,48 +126,6 @@ bool DeleteScript(platform::Profile& settings, int selected, int listed)
         }
         change.WriteInt(kProgramSection, kCountKey, listed - 1);
     });
-}
-
-const std::vector<Vocabulary>& Vocabularies()
-{
-    static const std::vector<Vocabulary> table = {
-        {"ACTION",
-         "ACT_NAME_",
-         true,
-         {"ComboBox_Action", "ComboBox_Action_Ogif", "ComboBox_Action_Event", "ComboBox_Action_EventText"},
-         "ComboBox_Action_EventText"},
-        {"COLOR",
-         "COLOR_NAME_",
-         true,
-         {"ComboBox_Color", "ComboBox_ColorEvent", "ComboBox_Color1", "ComboBox_Color2"},
-         ""},
-        {"FONTENG", "FONT_NAME_", false, {"ComboBox_FontEng", "ComboBox_FontEngEvent"}, ""},
-        {"FONTCHN", "FONT_NAME_", false, {"ComboBox_FontChn", "ComboBox_FontChnEvent"}, ""},
-        {"SPEED", "SPEED_NAME_", true, {"ComboBox_Speed", "ComboBox_SpeedEvent", "ComboBox_Speed_Ogif"}, ""},
-        {"STAY", "STAY_NAME_", true, {"ComboBox_Stay", "ComboBox_Stay_Ogif", "ComboBox_StayEvent"}, ""},
-    };
-    return table;
-}
-
-std::string ScriptLanguage(const platform::Profile& settings)
-{
-    return ReadTextValue(settings, kProgramSection, kLanguageKey, "cn");
-}
-
-std::vector<std::string> ReadVocabulary(const platform::Profile& settings, const Vocabulary& vocabulary,
-                                        std::string_view language)
-{
-    std::vector<std::string> names;
-    const int count = ReadIntValue(settings, vocabulary.section, kCountKey);
-    for (int i = 0; i < count; ++i) {
-        std::string key(vocabulary.namePrefix);
-        if (vocabulary.languageVariant) {
-            key += std::string(language) + "_";
-        }
-        key += std::to_string(i);
-        names.push_back(ReadTextValue(settings, vocabulary.section, key, kMissingName));
-    }
-    return names;
 }
 
 bool FontPanelShown(const platform::Profile& settings)

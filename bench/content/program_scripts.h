@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/fields/setup_text.h"
 #include "platform/profile.h"
 
 namespace content {
@@ -12,15 +13,13 @@ namespace content {
 // The program scripts and option vocabularies kept in setup.cfg. Nothing is cached:
 // every call reads or writes the file.
 
-inline constexpr std::string_view kProgramSection = "PROGRAM";
-inline constexpr std::string_view kCountKey = "COUNT";
-inline constexpr std::string_view kLanguageKey = "LANGUAGE";
+using fields::kCountKey;
+using fields::kLanguageKey;
+using fields::kProgramSection;
 inline constexpr std::string_view kFontSection = "FONT";
 inline constexpr std::string_view kFontPanelKey = "FONT_PANEL";
-// A name key that is missing shows as this.
-inline constexpr std::string_view kMissingName = "@";
-// Text values are read back up to this many bytes, cut before a split character.
-inline constexpr std::size_t kMaxTextChars = 2047;
+using fields::kMaxTextChars;
+using fields::kMissingName;
 
 // The per-script keys, each followed by the script's number ("PGM_NAME_12").
 inline constexpr std::string_view kNameKey = "PGM_NAME_";
@@ -66,20 +65,8 @@ bool AppendScript(platform::Profile& settings, int listed, const std::string& na
 // empty. The keys of the old last number stay in the file.
 bool DeleteScript(platform::Profile& settings, int selected, int listed);
 
-// One option vocabulary and the boxes it fills, in their order.
-struct Vocabulary {
-    std::string_view section;
-    std::string_view namePrefix;  // "ACT_NAME_"
-    bool languageVariant;         // names carry the LANGUAGE value: "ACT_NAME_EN_3"
-    std::vector<std::string_view> boxes;
-    std::string_view secondSelected;  // the box that selects the second entry, if any
-};
-const std::vector<Vocabulary>& Vocabularies();
-
 // LANGUAGE as the script lists read it (default "cn").
-std::string ScriptLanguage(const platform::Profile& settings);
-std::vector<std::string> ReadVocabulary(const platform::Profile& settings, const Vocabulary& vocabulary,
-                                        std::string_view language);
+using fields::ScriptLanguage;
 
 // [FONT] FONT_PANEL above 0.
 bool FontPanelShown(const platform::Profile& settings);

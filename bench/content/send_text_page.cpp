@@ -11,8 +11,9 @@
 #include "bench/fields/font_codes.h"
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/frame_send.h"
 #include "bench/kit/list_items.h"
-#include "bench/kit/script_lists.h"
+#include "bench/kit/option_vocabularies.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
 #include "ui_send_text_page.h"
@@ -71,7 +72,20 @@ SendTextPage::~SendTextPage() = default;
 
 void SendTextPage::LoadScriptLists(const platform::Profile& settings)
 {
-    kit::LoadScriptLists(*this, settings);
+    {
+        const QSignalBlocker blocker(ui_->ListBoxPgm);
+        ui_->ListBoxPgm->clear();
+        ui_->ListBoxPgm->addItems(content::Items(content::ScriptNames(settings)));
+    }
+    using kit::OptionList;
+    kit::FillOptionBoxes({{*ui_->ComboBox_Action, OptionList::Action},
+                          {*ui_->ComboBox_Color, OptionList::Color},
+                          {*ui_->ComboBox_Color2, OptionList::Color},
+                          {*ui_->ComboBox_FontEng, OptionList::FontEng},
+                          {*ui_->ComboBox_FontChn, OptionList::FontChn},
+                          {*ui_->ComboBox_Speed, OptionList::Speed},
+                          {*ui_->ComboBox_Stay, OptionList::Stay}},
+                         settings);
 }
 
 void SendTextPage::FormShow()
@@ -291,7 +305,7 @@ void SendTextPage::BtnSendOtxtClick()
         ui_->ComboBox_Action->currentIndex() >= 0 && ui_->ComboBox_Action->currentText() == "HOLD_FLASH";
     o.background = content::BackgroundByte(ui_->CBBackColor->currentText().toStdString());
     o.speed = ui_->ComboBox_Speed->currentIndex();
-    content::ShowAndSend(host_, content::BuildInstFrame(o), 0);
+    kit::ShowAndSend(host_, content::BuildInstFrame(o), 0);
 }
 
 void SendTextPage::suiButton23Click()
@@ -329,6 +343,5 @@ void SendTextPage::suiButton1Click()
 {
     // DALL goes to every sign and is not shown in the protocol view.
     if (!host_.Confirm("Erase all program ???")) return;
-    host_.SetHexData(content::kDallFrameText);
-    host_.BtnSend1Click();
+    kit::ShowAndSend(host_, content::BuildDallFrame(), kit::kKeepView);
 }

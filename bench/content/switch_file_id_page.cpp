@@ -10,6 +10,7 @@
 #include "bench/events/send_event_frame.h"
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/frame_send.h"
 #include "bench/kit/list_items.h"
 #include "bench/kit/transfer_progress.h"
 #include "ui_switch_file_id_page.h"
@@ -102,7 +103,7 @@ void SwitchFileIdPage::SendPlayTable(bool enter, bool flash)
     o.group = group.isEmpty() ? 0xFF : static_cast<std::uint8_t>(group.at(0).toLatin1());
     o.loops = ui_->CBPgmLoops->currentIndex();
     o.seconds = ui_->CBPgmSeconds->currentIndex();
-    ShowAndSend(host_, BuildPlayTableFrame(o), PlayTableLayout(flash));
+    kit::ShowAndSend(host_, BuildPlayTableFrame(o), PlayTableLayout(flash));
 }
 
 void SwitchFileIdPage::BtnCreatePlayListClick() { SendPlayTable(true, false); }
@@ -128,7 +129,7 @@ void SwitchFileIdPage::BtnGetAliasClick()
     if (!progress) return;
     for (int listed = 0; listed < kMaxListed; ++listed) {
         progress->Show("program " + std::to_string(listed + 1), 0, 0);
-        const int result = ShowAndExchange(
+        const int result = kit::ShowAndExchange(
             host_, BuildAliasFrame(*signId, ListingRequest(useNextId, listed, startId)), kAliasLayout);
         const AliasReply reply = DecodeAliasReply(host_.Reply().bytes, result);
         if (reply.state != ReplyState::Ok) break;
@@ -176,7 +177,7 @@ void SwitchFileIdPage::BtnGetCurrentRunningAliasClick()
 {
     const auto signId = SignIdOf(host_);
     if (!signId) return;
-    ShowAliasReply(ShowAndExchange(host_, BuildAliasFrame(*signId, AliasRequest{}), kAliasLayout));
+    ShowAliasReply(kit::ShowAndExchange(host_, BuildAliasFrame(*signId, AliasRequest{}), kAliasLayout));
 }
 
 void SwitchFileIdPage::suiButton16Click()
@@ -188,10 +189,10 @@ void SwitchFileIdPage::suiButton16Click()
     const auto scale = fields::ParseIntegerField(ui_->ComboBoxScale->currentText().toStdString(),
                                                  fields::LeadingBlanks::Refuse)
                            .value.value_or(0);
-    const int result = ShowAndExchange(host_,
-                                       BuildGetxFrame(*signId, static_cast<std::uint8_t>(scale),
-                                                      static_cast<std::uint16_t>(*start & 0xFFFF)),
-                                       kAliasLayout);
+    const int result = kit::ShowAndExchange(host_,
+                                            BuildGetxFrame(*signId, static_cast<std::uint8_t>(scale),
+                                                           static_cast<std::uint16_t>(*start & 0xFFFF)),
+                                            kAliasLayout);
     const GetxReply reply = DecodeGetxReply(host_.Reply().bytes, result);
     if (reply.state == ReplyState::Ok) {
         ui_->EditGetx->setText(QString::number(reply.fileId));
@@ -206,7 +207,7 @@ void SwitchFileIdPage::BtnDelePgmClick()
     if (!signId) return;
     const auto fileId = FileIdOf(host_, *ui_->CBStartProgram);
     if (!fileId) return;
-    ShowAliasReply(ShowAndExchange(host_, BuildDelpFrame(*signId, *fileId), kAliasLayout));
+    ShowAliasReply(kit::ShowAndExchange(host_, BuildDelpFrame(*signId, *fileId), kAliasLayout));
 }
 
 void SwitchFileIdPage::BtnEventClick()

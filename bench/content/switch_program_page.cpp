@@ -5,6 +5,7 @@
 #include "bench/content/page_controls.h"
 #include "bench/content/play_frames.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/frame_send.h"
 #include "ui_switch_program_page.h"
 
 using namespace content;
@@ -49,5 +50,5 @@ void SwitchProgramPage::SendProgramSelect(bool select, int first, int last)
     o.last = last;
     o.loops = ui_->CBPgmLoops1->currentIndex();
     o.seconds = ui_->CBPgmSeconds1->currentIndex();
-    ShowAndSend(host_, BuildProgramSelectFrame(o), select ? kLayoutProgramSelect : kLayoutProgramQuit);
+    kit::ShowAndSend(host_, BuildProgramSelectFrame(o), select ? kLayoutProgramSelect : kLayoutProgramQuit);
 }

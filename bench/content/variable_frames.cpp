@@ -18,7 +18,7 @@ FrameBuild BuildVariableFrame(const VariableOptions& options)
     data.push_back(options.number < 0 ? 0xFF : static_cast<std::uint8_t>(options.number));
     data.push_back(static_cast<std::uint8_t>(n));
     data.insert(data.end(), options.bytes.begin(), options.bytes.end());
-    return {*protocol::BenchFrameText(options.signId, options.flash ? "VROM" : "VRAM", data), {}};
+    return {*protocol::BenchFrame(options.signId, options.flash ? "VROM" : "VRAM", data), {}};
 }
 
 std::vector<std::string> VariableIdEntries(bool flash)
@@ -56,7 +56,7 @@ FrameBuild BuildMredFrame(const MredOptions& options)
                                  static_cast<std::uint8_t>(options.address),
                                  0x00,
                                  static_cast<std::uint8_t>(options.count)};
-    return {*protocol::BenchFrameText(options.signId, "MRED", data), {}};
+    return {*protocol::BenchFrame(options.signId, "MRED", data), {}};
 }
 
 std::optional<std::string> DecodeMredReply(std::span<const std::uint8_t> buffer, int result, int count)
@@ -85,7 +85,7 @@ FrameBuild BuildFillFrame(std::uint16_t signId, std::uint32_t address)
                                  0xFF,
                                  0xFF,
                                  0xFF};
-    return {*protocol::BenchFrameText(signId, "MWRD", data), {}};
+    return {*protocol::BenchFrame(signId, "MWRD", data), {}};
 }
 
 }  // namespace content

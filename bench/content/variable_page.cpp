@@ -10,8 +10,9 @@
 #include "bench/content/variable_frames.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
+#include "bench/kit/frame_send.h"
 #include "bench/kit/list_items.h"
-#include "bench/kit/script_lists.h"
+#include "bench/kit/option_vocabularies.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
 #include "ui_variable_page.h"
@@ -104,7 +105,7 @@ void VariablePage::BtnCreateRomClick()
     o.flash = FlashListShown();
     o.number = ui_->CBVarID->currentIndex();
     o.bytes = *bytes;
-    ShowAndSend(host_, BuildVariableFrame(o), kVariableLayout);
+    kit::ShowAndSend(host_, BuildVariableFrame(o), kVariableLayout);
 }
 
 void VariablePage::RGVariableTypeClick() { LoadVarIdList(); }
@@ -146,7 +147,7 @@ void VariablePage::suiButton20Click()
     o.memory = MredMemoryByte(ui_->RGMredModeItems->checkedId(), ui_->CBVarID->currentIndex());
     o.address = protocol::HexTextToInt(ui_->Edit10->text().toStdString());
     o.count = *count;
-    const int result = ShowAndExchange(host_, BuildMredFrame(o), kVariableLayout);
+    const int result = kit::ShowAndExchange(host_, BuildMredFrame(o), kVariableLayout);
     const auto text = DecodeMredReply(host_.Reply().bytes, result, *count & 0xFF);
     if (text) ui_->Edit9->setText(TextOfGbk(*text));
 }
@@ -160,7 +161,7 @@ void VariablePage::SpeedButton7Click()
         return;
     const auto signId = SignIdOf(host_);
     if (!signId) return;
-    const int result = ShowAndExchange(
+    const int result = kit::ShowAndExchange(
         host_, BuildFillFrame(*signId, protocol::HexTextToInt(ui_->Edit10->text().toStdString())),
         kVariableLayout);
     if (ReplyView(host_.Reply().bytes, result).State() == ReplyState::Ok)
@@ -169,7 +170,7 @@ void VariablePage::SpeedButton7Click()
 
 void VariablePage::LoadScriptLists(const platform::Profile& settings)
 {
-    kit::LoadScriptLists(*this, settings);
+    kit::FillOptionBoxes({{*ui_->ComboBox_Color1, kit::OptionList::Color}}, settings);
 }
 
 void VariablePage::FormShow() { EditVarStringChange(); }

@@ -18,7 +18,7 @@ ClockTime ClockTime::FromDate(int year, int month, int day, int hour, int minute
 
 std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(((value / 10) % 10) * 16 + value % 10); }
 
-std::string TimeFrameText(std::uint16_t signId, const ClockTime& clock)
+protocol::FrameBuild TimeFrame(std::uint16_t signId, const ClockTime& clock)
 {
     const std::array<std::uint8_t, 10> data{0x01,
                                             0x08,
@@ -30,10 +30,11 @@ std::string TimeFrameText(std::uint16_t signId, const ClockTime& clock)
                                             Bcd(clock.second),
                                             static_cast<std::uint8_t>(clock.weekday),
                                             0x00};
-    return *protocol::BenchFrameText(signId, "TIME", data);
+    return {*protocol::BenchFrame(signId, "TIME", data), {}};
 }
 
-std::string CountdownFrameText(std::uint16_t signId, CountdownMode mode, int hours, int minutes, int seconds)
+protocol::FrameBuild CountdownFrame(std::uint16_t signId, CountdownMode mode, int hours, int minutes,
+                                    int seconds)
 {
     std::array<std::uint8_t, 4> data{static_cast<std::uint8_t>(mode), 0, 0, 0};
     if (mode == CountdownMode::Load) {
@@ -41,7 +42,7 @@ std::string CountdownFrameText(std::uint16_t signId, CountdownMode mode, int hou
         data[2] = Bcd(minutes);
         data[3] = Bcd(seconds);
     }
-    return *protocol::BenchFrameText(signId, "TCNT", data);
+    return {*protocol::BenchFrame(signId, "TCNT", data), {}};
 }
 
 }  // namespace device

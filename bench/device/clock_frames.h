@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/frame_build.h"
+
 namespace device {
 
 // A local date and time as the bench reads it when "Send Time" is pressed. The
@@ -24,13 +26,14 @@ struct ClockTime {
 std::uint8_t Bcd(int value);
 
 // TIME: "7E 01 " id "00 0E 54 49 4D 45 01 08 " yy mm dd hh nn ss 0w "00 FF FF 7E 00 ".
-std::string TimeFrameText(std::uint16_t signId, const ClockTime& clock);
+protocol::FrameBuild TimeFrame(std::uint16_t signId, const ClockTime& clock);
 
 // The countdown modes of TCNT, in the order of the byte sent.
 enum class CountdownMode : std::uint8_t { Load = 0, Start = 1, Pause = 2, Stop = 3 };
 
 // TCNT: the mode, then the hours, minutes and seconds in BCD for Load and 00 00 00
 // for the other modes (the time is then ignored).
-std::string CountdownFrameText(std::uint16_t signId, CountdownMode mode, int hours, int minutes, int seconds);
+protocol::FrameBuild CountdownFrame(std::uint16_t signId, CountdownMode mode, int hours, int minutes,
+                                    int seconds);
 
 }  // namespace device

@@ -11,14 +11,14 @@ namespace {
 
 std::uint8_t PositionByte(int index) { return index < 0 ? 0xFF : static_cast<std::uint8_t>(index); }
 
-std::string AllSignsFrame(std::string_view command, std::span<const std::uint8_t> data)
+protocol::FrameBuild AllSignsFrame(std::string_view command, std::span<const std::uint8_t> data)
 {
-    return *protocol::BenchFrameText(protocol::kAllSignsId, command, data);
+    return {*protocol::BenchFrame(protocol::kAllSignsId, command, data), {}};
 }
 
 }  // namespace
 
-std::string BrightnessFrameText(bool manual, int levelIndex)
+protocol::FrameBuild BrightnessFrame(bool manual, int levelIndex)
 {
     std::array<std::uint8_t, 16> data{};
     data[0] = 0x04;
@@ -27,7 +27,7 @@ std::string BrightnessFrameText(bool manual, int levelIndex)
     return AllSignsFrame("BRIG", data);
 }
 
-std::string BaudFrameText(int baudRate, int replyDelayMs)
+protocol::FrameBuild BaudFrame(int baudRate, int replyDelayMs)
 {
     const std::array<std::uint8_t, 2> data{static_cast<std::uint8_t>(0x30 + baudRate / 9600),
                                            static_cast<std::uint8_t>(replyDelayMs)};
@@ -43,36 +43,41 @@ std::optional<int> ReplyDelayOfItem(std::string_view item)
     return static_cast<int>(*field.value);
 }
 
-std::string PowerFrameText(PowerAction action)
+protocol::FrameBuild PowerFrame(PowerAction action)
 {
     const std::array<std::uint8_t, 7> data{static_cast<std::uint8_t>(action), 0, 0, 0, 0, 0, 0};
     return AllSignsFrame("PWON", data);
 }
 
-std::string ShowIdFrameText(bool show)
+protocol::FrameBuild ShowIdFrame(bool show)
 {
     const std::array<std::uint8_t, 1> data{static_cast<std::uint8_t>(show ? 0x11 : 0x10)};
     return AllSignsFrame("STID", data);
 }
 
-std::string UpdateFrameText() { return AllSignsFrame("UPDT", {}); }
+protocol::FrameBuild UpdateFrame() { return AllSignsFrame("UPDT", {}); }
 
-std::string VersionFrameText(std::uint16_t signId) { return *protocol::BenchFrameText(signId, "QVER", {}); }
+protocol::FrameBuild UpdateExitFrame() { return {{0x61, 0x32}, {}}; }
 
-std::string AdcFrameText() { return AllSignsFrame("GADC", {}); }
+protocol::FrameBuild VersionFrame(std::uint16_t signId)
+{
+    return {*protocol::BenchFrame(signId, "QVER", {}), {}};
+}
 
-std::optional<std::string> BeepFrameText(std::uint16_t signId, int mode, std::string_view timeItem)
+protocol::FrameBuild AdcFrame() { return AllSignsFrame("GADC", {}); }
+
+protocol::FrameBuild BeepFrame(std::uint16_t signId, int mode, std::string_view timeItem)
 {
     std::uint8_t time = 0;
     if (mode == 0) {
         const std::size_t colon = timeItem.find(':');
-        if (colon == std::string_view::npos) return std::nullopt;
+        if (colon == std::string_view::npos) return {{}, "no beep time in " + std::string(timeItem)};
         const fields::IntegerField field = fields::ParseIntegerField(timeItem.substr(0, colon));
-        if (!field.value) return std::nullopt;
+        if (!field.value) return {{}, "no beep time in " + std::string(timeItem)};
         time = static_cast<std::uint8_t>(*field.value);
     }
     const std::array<std::uint8_t, 2> data{PositionByte(mode), time};
-    return *protocol::BenchFrameText(signId, "BEEP", data);
+    return {*protocol::BenchFrame(signId, "BEEP", data), {}};
 }
 
 }  // namespace device

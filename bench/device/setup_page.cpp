@@ -8,6 +8,7 @@
 #include "bench/fields/sign_id.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
+#include "bench/kit/frame_send.h"
 #include "platform/gbk.h"
 #include "ui_setup_page.h"
 
@@ -54,19 +55,6 @@ std::optional<std::uint16_t> SetupPage::SignId()
     return id.value;
 }
 
-void SetupPage::SendPlain(const std::string& frameText)
-{
-    host_.SetHexData(frameText);
-    host_.BtnSend1Click();
-}
-
-int SetupPage::SendForReply(const std::string& frameText)
-{
-    host_.SetHexData(frameText);
-    host_.ShowFrameLayout(0);
-    return host_.SendFrameText();
-}
-
 void SetupPage::BtnSendTimeClick()
 {
     const auto id = SignId();
@@ -81,17 +69,17 @@ void SetupPage::BtnSendTimeClick()
         clock = device::ClockTime::FromDate(date.year(), date.month(), date.day(), t.hour(), t.minute(),
                                             t.second());
     }
-    SendPlain(device::TimeFrameText(*id, clock));
+    kit::ShowAndSend(host_, device::TimeFrame(*id, clock), kit::kKeepView);
 }
 
 void SetupPage::SendCountdownFrame(device::CountdownMode mode)
 {
     const auto id = SignId();
     if (!id) return;
-    host_.SetHexData(device::CountdownFrameText(*id, mode, ui_->SuiSpinHour->value(),
-                                                ui_->SuiSpinMinute->value(), ui_->SuiSpinSecond->value()));
-    host_.ShowFrameLayout(5);
-    host_.BtnSend1Click();
+    kit::ShowAndSend(host_,
+                     device::CountdownFrame(*id, mode, ui_->SuiSpinHour->value(), ui_->SuiSpinMinute->value(),
+                                            ui_->SuiSpinSecond->value()),
+                     5);
 }
 
 void SetupPage::BitBtn3Click() { SendCountdownFrame(device::CountdownMode::Start); }
@@ -102,8 +90,9 @@ void SetupPage::suiButtonSendTimerClick() { BitBtn6Click(); }
 
 void SetupPage::BtnSendPowerBrightToSignClick()
 {
-    SendPlain(
-        device::BrightnessFrameText(ui_->RBBrightManual->isChecked(), ui_->CBBrightManual->currentIndex()));
+    kit::ShowAndSend(
+        host_, device::BrightnessFrame(ui_->RBBrightManual->isChecked(), ui_->CBBrightManual->currentIndex()),
+        kit::kKeepView);
 }
 
 void SetupPage::BtnBaudClick()
@@ -117,30 +106,30 @@ void SetupPage::BtnBaudClick()
         const QString item = kit::RadioItems(*ui_->RGBoardCom2)[static_cast<std::size_t>(delayIndex)]->text();
         delay = device::ReplyDelayOfItem(item.toStdString()).value_or(0);
     }
-    SendPlain(device::BaudFrameText(baud, delay));
+    kit::ShowAndSend(host_, device::BaudFrame(baud, delay), kit::kKeepView);
 }
 
-void SetupPage::PowerExchange(const std::string& frameText)
+void SetupPage::PowerExchange(const protocol::FrameBuild& frame)
 {
-    const int count = SendForReply(frameText);
+    const int count = kit::ShowAndExchange(host_, frame, 0);
     if (const auto on = device::PowerStateFromReply(host_.Reply().bytes, count))
         ui_->CheckBox9->setChecked(*on);
 }
 
-void SetupPage::suiBtnPowerOnClick() { PowerExchange(device::PowerFrameText(device::PowerAction::On)); }
-void SetupPage::suiBtnPowerOffClick() { PowerExchange(device::PowerFrameText(device::PowerAction::Off)); }
-void SetupPage::suiButtonGetPwrClick() { PowerExchange(device::PowerFrameText(device::PowerAction::Query)); }
+void SetupPage::suiBtnPowerOnClick() { PowerExchange(device::PowerFrame(device::PowerAction::On)); }
+void SetupPage::suiBtnPowerOffClick() { PowerExchange(device::PowerFrame(device::PowerAction::Off)); }
+void SetupPage::suiButtonGetPwrClick() { PowerExchange(device::PowerFrame(device::PowerAction::Query)); }
 
-void SetupPage::suiButton18Click() { SendPlain(device::ShowIdFrameText(true)); }
-void SetupPage::suiButton19Click() { SendPlain(device::ShowIdFrameText(false)); }
-void SetupPage::suiButton2Click() { SendPlain(device::UpdateFrameText()); }
-void SetupPage::suiButton13Click() { SendPlain(std::string(device::kUpdateExitText)); }
+void SetupPage::suiButton18Click() { kit::ShowAndSend(host_, device::ShowIdFrame(true), kit::kKeepView); }
+void SetupPage::suiButton19Click() { kit::ShowAndSend(host_, device::ShowIdFrame(false), kit::kKeepView); }
+void SetupPage::suiButton2Click() { kit::ShowAndSend(host_, device::UpdateFrame(), kit::kKeepView); }
+void SetupPage::suiButton13Click() { kit::ShowAndSend(host_, device::UpdateExitFrame(), kit::kKeepView); }
 
 void SetupPage::BtnQverClick()
 {
     const auto id = SignId();
     if (!id) return;
-    const int count = SendForReply(device::VersionFrameText(*id));
+    const int count = kit::ShowAndExchange(host_, device::VersionFrame(*id), 0);
     const auto version = device::VersionFromReply(host_.Reply().bytes, count);
     if (!version) return;
     // The sign's texts are GBK; bytes that are not stay visible one for one.
@@ -151,7 +140,7 @@ void SetupPage::BtnQverClick()
 
 void SetupPage::BtnGetAdcClick()
 {
-    const int count = SendForReply(device::AdcFrameText());
+    const int count = kit::ShowAndExchange(host_, device::AdcFrame(), 0);
     const auto readings = device::AdcFromReply(host_.Reply().bytes, count);
     if (!readings) return;
     const int key = device::KeypadKey(readings->a1, ui_->CBResistorKeyMode->isChecked());
@@ -163,7 +152,7 @@ void SetupPage::suiButtonBeepClick()
 {
     const auto id = SignId();
     if (!id) return;
-    const auto frame = device::BeepFrameText(*id, kit::RadioIndex(*ui_->RGBeepMode),
-                                             ui_->CBBeepMs->currentText().toStdString());
-    if (frame) SendPlain(*frame);
+    const auto frame =
+        device::BeepFrame(*id, kit::RadioIndex(*ui_->RGBeepMode), ui_->CBBeepMs->currentText().toStdString());
+    if (frame.ok()) kit::ShowAndSend(host_, frame, kit::kKeepView);
 }

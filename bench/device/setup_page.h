@@ -8,6 +8,7 @@
 
 #include "bench/device/clock_frames.h"
 #include "bench/kit/bench_page.h"
+#include "protocol/frame_build.h"
 
 namespace Ui {
 class SetupPage;
@@ -53,9 +54,7 @@ public slots:
 private:
     std::optional<std::uint16_t> SignId();
     void SendCountdownFrame(device::CountdownMode mode);
-    void SendPlain(const std::string& frameText);
-    int SendForReply(const std::string& frameText);
-    void PowerExchange(const std::string& frameText);
+    void PowerExchange(const protocol::FrameBuild& frame);
 
     kit::BenchHost& host_;
     std::unique_ptr<Ui::SetupPage> ui_;

@@ -1,5 +1,7 @@
 #include "bench/events/event_frame.h"
 
+#include <string>
+
 #include "protocol/wire_frame.h"
 
 namespace events {
@@ -21,12 +23,14 @@ std::vector<std::uint8_t> AreaThen(const Area& area, std::initializer_list<std::
 
 }  // namespace
 
-std::optional<std::string> EventFrameText(std::uint16_t signId, const EventCommand& command)
+protocol::FrameBuild EventFrame(std::uint16_t signId, const EventCommand& command)
 {
-    if (command.payload.size() > kMaxEventPayload) return std::nullopt;
+    const std::string tooLong = "EVEN data of " + std::to_string(command.payload.size()) +
+                                " bytes do not fit the frame's length byte: not sent";
+    if (command.payload.size() > kMaxEventPayload) return {{}, tooLong};
     std::vector<std::uint8_t> data{command.sub, static_cast<std::uint8_t>(command.payload.size())};
     data.insert(data.end(), command.payload.begin(), command.payload.end());
-    return protocol::BenchFrameText(signId, "EVEN", data);
+    return protocol::FrameBuild::Of(protocol::BenchFrame(signId, "EVEN", data), tooLong);
 }
 
 std::uint8_t PositionByte(int position) { return position < 0 ? 0xFF : static_cast<std::uint8_t>(position); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/frame_build.h"
+
 namespace events {
 
 // The EVEN frame: "7E 01 ", id, "00 ", m + 6, "45 56 45 4E ", sub-command, m, the m
@@ -18,9 +20,9 @@ struct EventCommand {
     std::vector<std::uint8_t> payload;
 };
 
-// nullopt when the payload is longer than 249 bytes: the length byte could not
+// An error when the payload is longer than 249 bytes: the length byte could not
 // hold it, so such a frame is never built.
-std::optional<std::string> EventFrameText(std::uint16_t signId, const EventCommand& command);
+protocol::FrameBuild EventFrame(std::uint16_t signId, const EventCommand& command);
 
 // The zero-based position of a box or radio group as a byte; nothing chosen gives FF.
 std::uint8_t PositionByte(int position);

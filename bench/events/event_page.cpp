@@ -11,7 +11,7 @@
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
 #include "bench/kit/list_items.h"
-#include "bench/kit/script_lists.h"
+#include "bench/kit/option_vocabularies.h"
 #include "platform/gbk.h"
 #include "ui_event_page.h"
 
@@ -288,7 +288,19 @@ void EventPage::StringGridWindowsClick()
     ui_->EditText->setText(text ? text->text() : QString());
 }
 
-void EventPage::LoadScriptLists(const platform::Profile& settings) { kit::LoadScriptLists(*this, settings); }
+void EventPage::LoadScriptLists(const platform::Profile& settings)
+{
+    using kit::OptionList;
+    // The event text's action starts on HOLD_FLASH, the vocabulary's second entry.
+    kit::FillOptionBoxes({{*ui_->ComboBox_Action_Event, OptionList::Action},
+                          {*ui_->ComboBox_Action_EventText, OptionList::Action, true},
+                          {*ui_->ComboBox_ColorEvent, OptionList::Color},
+                          {*ui_->ComboBox_FontEngEvent, OptionList::FontEng},
+                          {*ui_->ComboBox_FontChnEvent, OptionList::FontChn},
+                          {*ui_->ComboBox_SpeedEvent, OptionList::Speed},
+                          {*ui_->ComboBox_StayEvent, OptionList::Stay}},
+                         settings);
+}
 
 void EventPage::FormShow()
 {

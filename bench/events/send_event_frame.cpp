@@ -1,9 +1,8 @@
 #include "bench/events/send_event_frame.h"
 
-#include <string>
-
 #include "bench/fields/sign_id.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/frame_send.h"
 
 namespace events {
 
@@ -14,18 +13,7 @@ bool SendEventFrame(kit::BenchHost& host, const EventCommand& command)
         host.ConversionError(id.error);
         return false;
     }
-    const auto frame = EventFrameText(*id.value, command);
-    if (!frame) {
-        host.MonitorLog("ERROR",
-                        "EVEN data of " + std::to_string(command.payload.size()) +
-                            " bytes do not fit the frame's length byte: not sent",
-                        true);
-        return false;
-    }
-    host.SetHexData(*frame);
-    host.ShowFrameLayout(0);
-    host.BtnSend1Click();
-    return true;
+    return kit::ShowAndSend(host, EventFrame(*id.value, command), 0);
 }
 
 }  // namespace events

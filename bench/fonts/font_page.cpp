@@ -20,6 +20,7 @@
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/frame_send.h"
 #include "protocol/frame_text.h"
 #include "ui_font_page.h"
 
@@ -201,13 +202,6 @@ std::string FontPage::HomePath(const char* folder) const
 }
 
 std::optional<std::uint16_t> FontPage::SignId() { return content::SignIdOf(host_); }
-
-int FontPage::Exchange(const std::string& frameText)
-{
-    host_.SetHexData(frameText);
-    host_.ShowFrameLayout(kFontLayout);
-    return host_.SendFrameText();
-}
 
 void FontPage::OpenFolder(const std::string& path)
 {
@@ -399,7 +393,7 @@ void FontPage::BtnReadFontListClick()
 {
     const auto signId = SignId();
     if (!signId) return;
-    const int result = Exchange(fonts::BuildFontListFrame(*signId));
+    const int result = kit::ShowAndExchange(host_, fonts::BuildFontListFrame(*signId), kFontLayout);
     const auto list = fonts::DecodeFontList(host_.Reply().bytes, result);
     if (!list) return;
     QTableWidget& grid = *ui_->StringGridFont;
@@ -437,8 +431,9 @@ void FontPage::sbtnMredClick()
         if (!signId) return;
         if (!progress && !(progress = host_.BeginTransfer(kReadNamesTitle))) return;
         progress->Show("row " + std::to_string(k + 1) + " of " + std::to_string(total), 0, 0);
-        const int result =
-            Exchange(fonts::BuildFontHeaderReadFrame(*signId, protocol::HexTextToInt(Cell(grid, row, 2))));
+        const int result = kit::ShowAndExchange(
+            host_, fonts::BuildFontHeaderReadFrame(*signId, protocol::HexTextToInt(Cell(grid, row, 2))),
+            kFontLayout);
         const auto header = fonts::DecodeFontHeaderRead(host_.Reply().bytes, result);
         if (header) {
             SetCell(grid, row, 3, fonts::TextOfNameBytes(header->name));
@@ -461,7 +456,8 @@ void FontPage::BtnEraseFontClick()
     if (!host_.Confirm("Sure to delete FONT address: " + address)) return;
     const auto signId = SignId();
     if (!signId) return;
-    const int result = Exchange(fonts::BuildFontDeleteFrame(*signId, protocol::HexTextToInt(address)));
+    const int result = kit::ShowAndExchange(
+        host_, fonts::BuildFontDeleteFrame(*signId, protocol::HexTextToInt(address)), kFontLayout);
     if (!fonts::Accepted(host_.Reply().bytes, result)) return;
     SetCell(grid, row, 3, "Deleted");
 }

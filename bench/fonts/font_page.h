@@ -72,7 +72,6 @@ private:
     std::string HomePath(const char* folder) const;
     std::optional<std::uint16_t> SignId();
     // Shows the frame in the protocol view and exchanges it; the reply count.
-    int Exchange(const std::string& frameText);
     void OpenFolder(const std::string& path);
 
     kit::BenchHost& host_;

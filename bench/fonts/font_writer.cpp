@@ -11,6 +11,7 @@
 #include "bench/fonts/font_names.h"
 #include "bench/fonts/sign_font_frames.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/frame_send.h"
 #include "bench/kit/transfer_progress.h"
 #include "protocol/frame_text.h"
 
@@ -125,8 +126,7 @@ void FontWriter::EraseUnfinished(std::uint32_t address)
 {
     // The sign lists a font by the FT mark of its first page; the delete frame clears
     // that mark so a font whose last pages never came is not listed.
-    host_.SetHexData(BuildFontDeleteFrame(signId_, address));
-    const int result = host_.SendFrameText();
+    const int result = kit::ShowAndExchange(host_, BuildFontDeleteFrame(signId_, address), kit::kKeepView);
     const std::string where = protocol::HexText32(address);
     if (Accepted(host_.Reply().bytes, result)) {
         host_.MonitorLog("ERASE", "Unfinished font at " + where + " erased", false);

@@ -19,22 +19,25 @@ constexpr std::size_t kEntryBytes = 6;
 
 }  // namespace
 
-std::string BuildFontListFrame(std::uint16_t signId) { return *protocol::BenchFrameText(signId, "FONT", {}); }
+protocol::FrameBuild BuildFontListFrame(std::uint16_t signId)
+{
+    return {*protocol::BenchFrame(signId, "FONT", {}), {}};
+}
 
-std::string BuildFontHeaderReadFrame(std::uint16_t signId, std::uint32_t address)
+protocol::FrameBuild BuildFontHeaderReadFrame(std::uint16_t signId, std::uint32_t address)
 {
     std::vector<std::uint8_t> data = Address32(address);
     data.push_back(0x00);
     data.push_back(0x20);
-    return *protocol::BenchFrameText(signId, "MRED", data);
+    return {*protocol::BenchFrame(signId, "MRED", data), {}};
 }
 
-std::string BuildFontDeleteFrame(std::uint16_t signId, std::uint32_t address)
+protocol::FrameBuild BuildFontDeleteFrame(std::uint16_t signId, std::uint32_t address)
 {
     std::vector<std::uint8_t> data = Address32(address);
     data.push_back(0x00);
     data.push_back(0x00);
-    return *protocol::BenchFrameText(signId, "MWRD", data);
+    return {*protocol::BenchFrame(signId, "MWRD", data), {}};
 }
 
 std::vector<std::uint8_t> BuildPageWrite(std::uint16_t signId, std::uint32_t address,

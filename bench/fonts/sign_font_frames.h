@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/frame_build.h"
+
 namespace fonts {
 
 // The frames of the sign's font memory, as FrameText with every byte between the
@@ -13,9 +15,9 @@ namespace fonts {
 // its flash address (the address's top byte, 00 below 16 MB, selects the flash);
 // the delete frame is an MWRD of two zero bytes at the font's address, over its FT
 // mark (the top byte stands where a page write has its mode).
-std::string BuildFontListFrame(std::uint16_t signId);
-std::string BuildFontHeaderReadFrame(std::uint16_t signId, std::uint32_t address);
-std::string BuildFontDeleteFrame(std::uint16_t signId, std::uint32_t address);
+protocol::FrameBuild BuildFontListFrame(std::uint16_t signId);
+protocol::FrameBuild BuildFontHeaderReadFrame(std::uint16_t signId, std::uint32_t address);
+protocol::FrameBuild BuildFontDeleteFrame(std::uint16_t signId, std::uint32_t address);
 
 // One page of a file written into flash, as wire bytes: 7E 01, id, n + 8, MWRD, the
 // mode 0x55 (erase each 4 KB block the page starts), the page's 24-bit address, n

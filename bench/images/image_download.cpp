@@ -6,6 +6,7 @@
 
 #include "bench/images/byte_file.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/frame_send.h"
 
 namespace images {
 namespace {
@@ -61,15 +62,15 @@ DownloadResult DownloadImageFile(kit::BenchHost& host, const DownloadOptions& op
         progress->Show(PageText(result.pagesSent + 1, result.pagesTotal), static_cast<long long>(bytesSent),
                        static_cast<long long>(size));
         std::size_t n = 0;
+        protocol::FrameBuild frame;
         if (p < 0) {
-            host.SetHexData(OgifHeaderFrame(file, options.program));
+            frame = OgifHeaderFrame(file, options.program);
         } else {
             const std::span<const std::uint8_t> rest = content.subspan(bytesSent);
             n = std::min<std::size_t>(rest.size(), kOgifPageBytes);
-            host.SetHexData(OgifDataFrame(file, static_cast<std::uint16_t>(p), rest.first(n)));
+            frame = OgifDataFrame(file, static_cast<std::uint16_t>(p), rest.first(n));
         }
-        host.ShowFrameLayout(kFrameLayout);
-        const int count = host.SendFrameText();
+        const int count = kit::ShowAndExchange(host, frame, kFrameLayout);
         ++result.pagesSent;
         bytesSent += n;
 

@@ -1,9 +1,10 @@
 #include "bench/images/ogif_frames.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bench/content/reply_fields.h"
-#include "protocol/hex_byte.h"
+#include "protocol/wire_frame.h"
 
 namespace images {
 namespace {
@@ -12,27 +13,32 @@ constexpr std::uint8_t kOgifLetters[] = {0x4F, 0x47, 0x49, 0x46};
 constexpr std::uint16_t kHeaderLength = 0x0038;
 constexpr std::uint8_t kHeaderMark = 0x20;
 
-class FrameText {
+// A page's fields in order, unescaped; Finish escapes them between the markers.
+class PageBytes {
 public:
-    void Byte(std::uint8_t value) { text_ += protocol::HexByte(value, false).text; }
+    void Byte(std::uint8_t value) { body_.push_back(value); }
     void Word(std::uint16_t value)
     {
         Byte(static_cast<std::uint8_t>(value >> 8));
         Byte(static_cast<std::uint8_t>(value & 0xFF));
     }
-    void Bytes(std::span<const std::uint8_t> bytes)
+    void Bytes(std::span<const std::uint8_t> bytes) { body_.insert(body_.end(), bytes.begin(), bytes.end()); }
+    protocol::FrameBuild Finish() const
     {
-        for (const std::uint8_t b : bytes) Byte(b);
+        std::vector<std::uint8_t> frame{0x7E, 0x01};
+        const std::vector<std::uint8_t> escaped = protocol::EscapeBytes(body_);
+        frame.insert(frame.end(), escaped.begin(), escaped.end());
+        for (std::uint8_t b : {0xFF, 0xFF, 0x7E, 0x00}) frame.push_back(b);
+        return {std::move(frame), {}};
     }
-    std::string Finish() { return text_ + "FF FF 7E 00 "; }
 
 private:
-    std::string text_ = "7E 01 ";
+    std::vector<std::uint8_t> body_;
 };
 
-FrameText PageStart(const OgifFile& file, std::uint16_t length, std::uint16_t page)
+PageBytes PageStart(const OgifFile& file, std::uint16_t length, std::uint16_t page)
 {
-    FrameText frame;
+    PageBytes frame;
     frame.Word(file.signId);
     frame.Word(length);
     frame.Bytes(kOgifLetters);
@@ -77,18 +83,19 @@ std::vector<std::uint8_t> OgifHeaderData(const OgifProgram& program)
     return d;
 }
 
-std::string OgifHeaderFrame(const OgifFile& file, const OgifProgram& program)
+protocol::FrameBuild OgifHeaderFrame(const OgifFile& file, const OgifProgram& program)
 {
-    FrameText frame = PageStart(file, kHeaderLength, kOgifHeaderPage);
+    PageBytes frame = PageStart(file, kHeaderLength, kOgifHeaderPage);
     frame.Byte(kHeaderMark);
     frame.Bytes(OgifHeaderData(program));
     return frame.Finish();
 }
 
-std::string OgifDataFrame(const OgifFile& file, std::uint16_t page, std::span<const std::uint8_t> bytes)
+protocol::FrameBuild OgifDataFrame(const OgifFile& file, std::uint16_t page,
+                                   std::span<const std::uint8_t> bytes)
 {
     const std::span<const std::uint8_t> data = bytes.first(std::min(bytes.size(), kOgifPageBytes));
-    FrameText frame = PageStart(file, static_cast<std::uint16_t>(data.size() + 12), page);
+    PageBytes frame = PageStart(file, static_cast<std::uint16_t>(data.size() + 12), page);
     frame.Byte(static_cast<std::uint8_t>(data.size()));
     frame.Bytes(data);
     return frame.Finish();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/frame_build.h"
+
 namespace images {
 
 inline constexpr std::size_t kOgifPageBytes = 248;
@@ -47,9 +49,10 @@ struct OgifProgram {
 std::vector<std::uint8_t> OgifHeaderData(const OgifProgram& program);
 
 // The header page (page FE FE, length 56) and a data page of at most 248 file bytes
-// (length n + 12), as FrameText: every byte between the markers escaped, FF FF.
-std::string OgifHeaderFrame(const OgifFile& file, const OgifProgram& program);
-std::string OgifDataFrame(const OgifFile& file, std::uint16_t page, std::span<const std::uint8_t> bytes);
+// (length n + 12): every byte between the markers escaped, FF FF.
+protocol::FrameBuild OgifHeaderFrame(const OgifFile& file, const OgifProgram& program);
+protocol::FrameBuild OgifDataFrame(const OgifFile& file, std::uint16_t page,
+                                   std::span<const std::uint8_t> bytes);
 
 // What the sign answered to a page: status at offset 10, its page field at 14-15.
 // A reply too short to hold a status counts as a rejection; a page field beyond its

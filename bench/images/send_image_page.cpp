@@ -8,7 +8,7 @@
 #include "bench/images/file_names.h"
 #include "bench/images/image_download.h"
 #include "bench/kit/bench_host.h"
-#include "bench/kit/script_lists.h"
+#include "bench/kit/option_vocabularies.h"
 #include "platform/gbk.h"
 #include "ui_send_image_page.h"
 
@@ -56,7 +56,11 @@ SendImagePage::~SendImagePage() = default;
 
 void SendImagePage::LoadScriptLists(const platform::Profile& settings)
 {
-    kit::LoadScriptLists(*this, settings);
+    using kit::OptionList;
+    kit::FillOptionBoxes({{*ui_->ComboBox_Action_Ogif, OptionList::Action},
+                          {*ui_->ComboBox_Speed_Ogif, OptionList::Speed},
+                          {*ui_->ComboBox_Stay_Ogif, OptionList::Stay}},
+                         settings);
 }
 
 void SendImagePage::SetImageFile(const QString& path) { ui_->EditOGif->setText(path); }

@@ -8,6 +8,7 @@
 #include "bench/kit/transfer_progress.h"
 #include "bench/links/reply_buffer.h"
 #include "platform/profile.h"
+#include "protocol/frame_text.h"
 
 namespace kit {
 
@@ -30,6 +31,14 @@ public:
     // Sends EditHexData with the serial panel's port and baud; the reply count
     // (above 0) or 0 / -1 for no reply.
     virtual int SendFrameText() = 0;
+    // Sends a frame given in bytes the way SendFrameText sends EditHexData, without
+    // reading the widget back: the SEND line shows the bytes as FrameText. The window
+    // sends the bytes themselves; the default goes through EditHexData.
+    virtual int SendFrame(std::span<const std::uint8_t> frame)
+    {
+        SetHexData(protocol::HexText(frame));
+        return SendFrameText();
+    }
     virtual const links::ReplyBuffer& Reply() const = 0;
     // One exchange of ready wire bytes (escaped, with head and end) over the chosen
     // link with the serial panel's port and baud, as the font writer sends its pages.

@@ -104,6 +104,15 @@ int LinkSession::SendFrameText(const std::string& frameText)
     return SendFrameText(request);
 }
 
+int LinkSession::SendFrame(std::span<const std::uint8_t> frame)
+{
+    const SendRequest request = link_;
+    return Run({frame.begin(), frame.end()},
+               [&request, frame](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
+                   return links::SendFrame(request, frame, reply, monitor, &timing);
+               });
+}
+
 int LinkSession::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 {
     // The worker gets a copy: the link may be set again while it runs.

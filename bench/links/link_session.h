@@ -40,6 +40,8 @@ public:
 
     // One exchange over Link(), as links::SendFrameText and links::ExchangeBytes.
     int SendFrameText(const std::string& frameText);
+    // A frame already in bytes, as links::SendFrame.
+    int SendFrame(std::span<const std::uint8_t> frame);
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log);
     // The same over a link of the caller's (port finding probes every port).
     int SendFrameText(const SendRequest& request);

@@ -7,24 +7,45 @@
 
 namespace links {
 
-int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
+namespace {
+
+// The working buffer holds 2,047 characters; longer text is refused whole rather
+// than cut, so a frame is never sent truncated.
+bool FitsFrameText(std::size_t characters, Monitor& monitor)
 {
-    // The working buffer holds 2,047 characters; longer text is refused whole rather
-    // than cut, so a frame is never sent truncated.
-    if (request.frameText.size() > protocol::kMaxFrameTextChars) {
-        MonitorLog(monitor, "ERROR",
-                   "Frame text too long: " + std::to_string(request.frameText.size()) +
-                       " characters, the limit is " + std::to_string(protocol::kMaxFrameTextChars),
-                   true);
-        return 0;
-    }
-    const std::vector<std::uint8_t> bytes = protocol::FrameTextToBytes(request.frameText);
+    if (characters <= protocol::kMaxFrameTextChars) return true;
+    MonitorLog(monitor, "ERROR",
+               "Frame text too long: " + std::to_string(characters) + " characters, the limit is " +
+                   std::to_string(protocol::kMaxFrameTextChars),
+               true);
+    return false;
+}
+
+int Exchange(const SendRequest& request, std::span<const std::uint8_t> bytes, const std::string& frameText,
+             ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
+{
     if (request.link == Link::Rs232) {
         SerialRequest serial = request.serial;
-        serial.editHexData = request.frameText;
+        serial.editHexData = frameText;
         return SerialExchange(serial, bytes, reply, monitor, timing);
     }
     return TcpExchange(request.tcp, bytes, reply, monitor, timing);
+}
+
+}  // namespace
+
+int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
+{
+    if (!FitsFrameText(request.frameText.size(), monitor)) return 0;
+    const std::vector<std::uint8_t> bytes = protocol::FrameTextToBytes(request.frameText);
+    return Exchange(request, bytes, request.frameText, reply, monitor, timing);
+}
+
+int SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame, ReplyBuffer& reply,
+              Monitor& monitor, ExchangeTiming* timing)
+{
+    if (!FitsFrameText(3 * frame.size(), monitor)) return 0;
+    return Exchange(request, frame, protocol::HexText(frame), reply, monitor, timing);
 }
 
 int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log,

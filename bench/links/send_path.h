@@ -28,6 +28,12 @@ struct SendRequest {
 int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor,
                   ExchangeTiming* timing = nullptr);
 
+// The same for a frame already in bytes: the SEND line shows the bytes as FrameText,
+// and a frame whose FrameText would pass 2,047 characters (3 per byte) is refused
+// the same way (request.frameText is not used).
+int SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame, ReplyBuffer& reply,
+              Monitor& monitor, ExchangeTiming* timing = nullptr);
+
 // One exchange of ready wire bytes over the chosen link (request.frameText is not
 // used). With log off the exchange writes no PORT, SEND or RECV lines of its own;
 // error and no-reply lines still appear.

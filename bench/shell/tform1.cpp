@@ -213,6 +213,12 @@ int TForm1::SendFrameText()
     return session_.SendFrameText(HexData());
 }
 
+int TForm1::SendFrame(std::span<const std::uint8_t> frame)
+{
+    linkArea_->RefreshLinkIfSettingsChanged();
+    return session_.SendFrame(frame);
+}
+
 int TForm1::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 {
     linkArea_->RefreshLinkIfSettingsChanged();

@@ -54,6 +54,7 @@ public:
     void ShowFrameLayout(int layout) override;
     void BtnSend1Click() override;
     int SendFrameText() override;
+    int SendFrame(std::span<const std::uint8_t> frame) override;
     const links::ReplyBuffer& Reply() const override { return session_.Reply(); }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override;
     void MonitorLog(const std::string& tag, const std::string& text, bool separator) override

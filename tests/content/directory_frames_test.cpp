@@ -9,7 +9,7 @@ using contenttest::Bytes;
 
 TEST(AliasFrame, ListingRequestsWithAndWithoutNextId)
 {
-    EXPECT_EQ(BuildAliasFrame(0xFEFE, ListingRequest(true, 0, 0)).frameText,
+    EXPECT_EQ(BuildAliasFrame(0xFEFE, ListingRequest(true, 0, 0)).Text(),
               "7E 01 FE FE 00 08 41 4C 41 53 10 55 00 00 FF FF 7E 00 ");
     struct Case {
         bool useNext;
@@ -23,11 +23,11 @@ TEST(AliasFrame, ListingRequestsWithAndWithoutNextId)
         {false, 5, 900, {0x10, 0x00, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(contenttest::DataOf(
-                      BuildAliasFrame(0xFEFE, ListingRequest(c.useNext, c.asked, c.start)).frameText),
-                  c.data);
+        EXPECT_EQ(
+            contenttest::DataOf(BuildAliasFrame(0xFEFE, ListingRequest(c.useNext, c.asked, c.start)).Text()),
+            c.data);
     }
-    EXPECT_EQ(contenttest::DataOf(BuildAliasFrame(0xFEFE, AliasRequest{}).frameText),
+    EXPECT_EQ(contenttest::DataOf(BuildAliasFrame(0xFEFE, AliasRequest{}).Text()),
               (Bytes{0x20, 0x00, 0xFF, 0xFF}));
 }
 
@@ -72,9 +72,9 @@ TEST(AliasReply, RecordFields)
 
 TEST(GetxFrame, RequestAndReply)
 {
-    EXPECT_EQ(BuildGetxFrame(0xFEFE, 10, 200).frameText,
+    EXPECT_EQ(BuildGetxFrame(0xFEFE, 10, 200).Text(),
               "7E 01 FE FE 00 0A 47 45 54 58 0A 00 00 C8 04 00 FF FF 7E 00 ");
-    EXPECT_EQ(contenttest::DataOf(BuildGetxFrame(0xFEFE, 15, 126).frameText),
+    EXPECT_EQ(contenttest::DataOf(BuildGetxFrame(0xFEFE, 15, 126).Text()),
               (Bytes{0x0F, 0x00, 0x00, 0x7E, 0x04, 0x00}));
     const Bytes ok = contenttest::ReplyFrame("GETX", {0x00, 0x00, 0x01, 0x2C});
     const GetxReply got = DecodeGetxReply(ok, static_cast<int>(ok.size()));
@@ -86,11 +86,12 @@ TEST(GetxFrame, RequestAndReply)
 
 TEST(DelpAndDall, FixedShapes)
 {
-    EXPECT_EQ(BuildDelpFrame(0xFEFE, 126).frameText,
+    EXPECT_EQ(BuildDelpFrame(0xFEFE, 126).Text(),
               "7E 01 FE FE 00 08 44 45 4C 50 00 00 00 7D 02 FF FF 7E 00 ");
-    EXPECT_EQ(BuildDelpFrame(0x0001, 0x7D).frameText,
+    EXPECT_EQ(BuildDelpFrame(0x0001, 0x7D).Text(),
               "7E 01 00 01 00 08 44 45 4C 50 00 00 00 7D 01 FF FF 7E 00 ");
     EXPECT_EQ(std::string(kDallFrameText), "7E 01 FE FE 00 04 44 41 4C 4C FF FF 7E 00 ");
+    EXPECT_EQ(BuildDallFrame().Text(), kDallFrameText);
 }
 
 // The sign id field reads like every number field of the bench: blanks before the

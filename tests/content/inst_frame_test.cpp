@@ -24,7 +24,7 @@ TEST(InstFrame, WorkedHelloExampleByteForByte)
 {
     const FrameBuild built = BuildInstFrame(HelloOptions());
     ASSERT_TRUE(built.ok());
-    EXPECT_EQ(built.frameText,
+    EXPECT_EQ(built.Text(),
               "7E 01 FE FE 00 2C 49 4E 53 54 "
               "00 00 A0 00 00 00 00 00 00 00 00 00 00 02 01 00 00 02 10 01 "
               "00 00 00 00 00 00 00 00 00 00 00 00 07 41 31 48 65 6C 6C 6F "
@@ -70,7 +70,7 @@ TEST(InstFrame, OptionsLandInTheirFields)
     for (const Case& c : cases) {
         InstOptions o = HelloOptions();
         c.change(o);
-        const Bytes data = contenttest::DataOf(BuildInstFrame(o).frameText);
+        const Bytes data = contenttest::DataOf(BuildInstFrame(o).Text());
         ASSERT_GE(data.size(), c.offset + c.expected.size()) << c.what;
         EXPECT_EQ(Bytes(data.begin() + c.offset, data.begin() + c.offset + c.expected.size()), c.expected)
             << c.what;
@@ -85,10 +85,10 @@ TEST(InstFrame, EscapesMarkerBytesButCountsThemOnce)
     o.startFileId = 0x7D7E;
     const FrameBuild built = BuildInstFrame(o);
     ASSERT_TRUE(built.ok());
-    EXPECT_EQ(built.frameText.substr(0, 18), "7E 01 7D 01 7D 02 ");
-    EXPECT_NE(built.frameText.find("61 7D 02 62 FF FF 7E 00 "), std::string::npos);
-    EXPECT_NE(built.frameText.find("49 4E 53 54 00 7D 01 7D 02 "), std::string::npos);
-    EXPECT_EQ(contenttest::LengthOf(built.frameText), 37 + 2 + 3);
+    EXPECT_EQ(built.Text().substr(0, 18), "7E 01 7D 01 7D 02 ");
+    EXPECT_NE(built.Text().find("61 7D 02 62 FF FF 7E 00 "), std::string::npos);
+    EXPECT_NE(built.Text().find("49 4E 53 54 00 7D 01 7D 02 "), std::string::npos);
+    EXPECT_EQ(contenttest::LengthOf(built.Text()), 37 + 2 + 3);
 }
 
 TEST(InstFrame, AliasIsCutToSixteenBytesWithoutSplittingACharacter)
@@ -109,7 +109,7 @@ TEST(InstFrame, AliasIsCutToSixteenBytesWithoutSplittingACharacter)
         EXPECT_EQ(SentAlias(c.alias), c.sent);
         InstOptions o = HelloOptions();
         o.alias = c.alias;
-        const Bytes data = contenttest::DataOf(BuildInstFrame(o).frameText);
+        const Bytes data = contenttest::DataOf(BuildInstFrame(o).Text());
         EXPECT_EQ(data[13], c.sent.size());
         EXPECT_EQ(std::string(data.begin() + 33, data.begin() + 33 + c.sent.size()), c.sent);
     }
@@ -122,13 +122,13 @@ TEST(InstFrame, RefusesAliasAndTextBeyond218Bytes)
     o.text.assign(202, 'x');       // 218 together: the largest that fits
     const FrameBuild fits = BuildInstFrame(o);
     ASSERT_TRUE(fits.ok());
-    EXPECT_EQ(contenttest::LengthOf(fits.frameText), 255);
-    EXPECT_EQ(contenttest::DataOf(fits.frameText).size(), 251u);
+    EXPECT_EQ(contenttest::LengthOf(fits.Text()), 255);
+    EXPECT_EQ(contenttest::DataOf(fits.Text()).size(), 251u);
 
     o.text.assign(214, 'x');
     const FrameBuild refused = BuildInstFrame(o);
     EXPECT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.frameText.empty());
+    EXPECT_TRUE(refused.Text().empty());
     EXPECT_EQ(refused.error,
               "INST: alias and text hold 230 bytes, too long by 12 (a frame carries at most 218)");
 }

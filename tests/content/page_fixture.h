@@ -68,7 +68,7 @@ protected:
         o.alias = alias;
         o.text.assign(text.begin(), text.end());
         o.programType = type;
-        host.SetHexData(content::BuildInstFrame(o).frameText);
+        host.SetHexData(content::BuildInstFrame(o).Text());
         ASSERT_GT(host.SendFrameText(), 0);
         ASSERT_EQ(host.Reply().bytes[10], 0x00);
     }

@@ -12,7 +12,7 @@ TEST(PlayTableFrame, WorkedPramSwitch)
     PlayTableOptions o;
     o.start = 0;
     o.end = 999;
-    EXPECT_EQ(BuildPlayTableFrame(o).frameText,
+    EXPECT_EQ(BuildPlayTableFrame(o).Text(),
               "7E 01 FE FE 00 0F 50 52 41 4D 01 01 00 00 00 03 E7 41 00 00 00 FF FF 7E 00 ");
     EXPECT_EQ(PlayTableLayout(false), 3);
     EXPECT_EQ(PlayTableLayout(true), 4);
@@ -48,9 +48,9 @@ TEST(PlayTableFrame, FieldsOfEachKind)
         {"PRAM exit", pramExit, {0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x7E, 0x5A, 0x06, 0x00, 0x0A}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(contenttest::DataOf(BuildPlayTableFrame(c.options).frameText), c.data) << c.what;
-    EXPECT_NE(BuildPlayTableFrame(pramExit).frameText.find("00 05 00 7D 02 5A "), std::string::npos);
-    EXPECT_EQ(contenttest::LengthOf(BuildPlayTableFrame(playExit).frameText), 0x0E);
+        EXPECT_EQ(contenttest::DataOf(BuildPlayTableFrame(c.options).Text()), c.data) << c.what;
+    EXPECT_NE(BuildPlayTableFrame(pramExit).Text().find("00 05 00 7D 02 5A "), std::string::npos);
+    EXPECT_EQ(contenttest::LengthOf(BuildPlayTableFrame(playExit).Text()), 0x0E);
 }
 
 TEST(ProgramSelectFrame, SelectAndQuit)
@@ -77,7 +77,7 @@ TEST(ProgramSelectFrame, SelectAndQuit)
         {reversed, {0x10, 0x01, 0x00, 0x00, 0x07, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00}},
     };
     for (const Case& c : cases) {
-        const std::string text = BuildProgramSelectFrame(c.options).frameText;
+        const std::string text = BuildProgramSelectFrame(c.options).Text();
         EXPECT_EQ(contenttest::DataOf(text), c.data);
         EXPECT_EQ(contenttest::LengthOf(text), 0x0F);
     }

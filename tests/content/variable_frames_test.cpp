@@ -13,10 +13,10 @@ TEST(VariableFrame, HelloAsRamVariableThree)
     VariableOptions o;
     o.number = 3;
     o.bytes = {'H', 'e', 'l', 'l', 'o'};
-    EXPECT_EQ(BuildVariableFrame(o).frameText,
+    EXPECT_EQ(BuildVariableFrame(o).Text(),
               "7E 01 FE FE 00 0B 56 52 41 4D 03 05 48 65 6C 6C 6F FF FF 7E 00 ");
     o.flash = true;
-    EXPECT_EQ(BuildVariableFrame(o).frameText,
+    EXPECT_EQ(BuildVariableFrame(o).Text(),
               "7E 01 FE FE 00 0B 56 52 4F 4D 03 05 48 65 6C 6C 6F FF FF 7E 00 ");
 }
 
@@ -26,7 +26,7 @@ TEST(VariableFrame, MarkerBytesAreEscapedAndCountedOnce)
     o.number = 0x7E;
     o.bytes = {0xFF, 0x7E};
     const FrameBuild built = BuildVariableFrame(o);
-    EXPECT_EQ(built.frameText, "7E 01 FE FE 00 08 56 52 41 4D 7D 02 02 FF 7D 02 FF FF 7E 00 ");
+    EXPECT_EQ(built.Text(), "7E 01 FE FE 00 08 56 52 41 4D 7D 02 02 FF 7D 02 FF FF 7E 00 ");
 }
 
 TEST(VariableFrame, RefusesStringsBeyond249Bytes)
@@ -35,7 +35,7 @@ TEST(VariableFrame, RefusesStringsBeyond249Bytes)
     o.bytes.assign(249, 'x');
     const FrameBuild fits = BuildVariableFrame(o);
     ASSERT_TRUE(fits.ok());
-    EXPECT_EQ(contenttest::LengthOf(fits.frameText), 255);
+    EXPECT_EQ(contenttest::LengthOf(fits.Text()), 255);
     o.bytes.assign(260, 'x');
     o.flash = true;
     const FrameBuild refused = BuildVariableFrame(o);
@@ -84,13 +84,13 @@ TEST(MredFrame, MemoryAddressAndCount)
         o.memory = MredMemoryByte(c.mode, c.variable);
         o.address = c.address;
         o.count = c.count;
-        const std::string text = BuildMredFrame(o).frameText;
+        const std::string text = BuildMredFrame(o).Text();
         EXPECT_EQ(contenttest::DataOf(text), c.data);
         EXPECT_EQ(contenttest::LengthOf(text), 0x0A);
     }
     MredOptions escaped;
     escaped.address = 0x7E7D;
-    EXPECT_NE(BuildMredFrame(escaped).frameText.find("4D 52 45 44 00 00 7D 02 7D 01 "), std::string::npos);
+    EXPECT_NE(BuildMredFrame(escaped).Text().find("4D 52 45 44 00 00 7D 02 7D 01 "), std::string::npos);
 }
 
 TEST(MredReply, TextFromOffset14UpToCountZeroOrDataEnd)
@@ -116,8 +116,8 @@ TEST(MredReply, TextFromOffset14UpToCountZeroOrDataEnd)
 
 TEST(FillFrame, AddressThenEightFF)
 {
-    EXPECT_EQ(BuildFillFrame(0xFEFE, 0xB600).frameText,
+    EXPECT_EQ(BuildFillFrame(0xFEFE, 0xB600).Text(),
               "7E 01 FE FE 00 10 4D 57 52 44 00 00 B6 00 FF FF FF FF FF FF FF FF FF FF 7E 00 ");
-    EXPECT_EQ(contenttest::DataOf(BuildFillFrame(0xFEFE, 0x7D7E0000).frameText),
+    EXPECT_EQ(contenttest::DataOf(BuildFillFrame(0xFEFE, 0x7D7E0000).Text()),
               (Bytes{0x7D, 0x7E, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }

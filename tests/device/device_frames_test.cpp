@@ -32,7 +32,7 @@ TEST(TimeFrame, CarriesTheClockInBcdAndTheWeekdayFromSunday)
         {ClockTime::FromDate(2000, 1, 1, 0, 0, 0),
          "7E 01 FE FE 00 0E 54 49 4D 45 01 08 00 01 01 00 00 00 06 00 FF FF 7E 00 "},
     };
-    for (const Case& c : cases) EXPECT_EQ(TimeFrameText(kDefaultId, c.clock), c.frame) << c.clock.year;
+    for (const Case& c : cases) EXPECT_EQ(TimeFrame(kDefaultId, c.clock).Text(), c.frame) << c.clock.year;
 }
 
 TEST(TimeFrame, WorksOutTheWeekdayAcrossMonthsAndLeapYears)
@@ -49,7 +49,7 @@ TEST(TimeFrame, WorksOutTheWeekdayAcrossMonthsAndLeapYears)
 
 TEST(TimeFrame, EscapesASignIdHoldingMarkerBytes)
 {
-    const std::string text = TimeFrameText(0x7E7D, ClockTime::FromDate(2009, 1, 2, 3, 4, 5));
+    const std::string text = TimeFrame(0x7E7D, ClockTime::FromDate(2009, 1, 2, 3, 4, 5)).Text();
     EXPECT_EQ(text.substr(0, 18), "7E 01 7D 02 7D 01 ");
 }
 
@@ -69,7 +69,7 @@ TEST(CountdownFrame, LoadsInBcdAndSendsZerosForTheOtherModes)
         {CountdownMode::Stop, 12, 34, 56, "7E 01 FE FE 00 08 54 43 4E 54 03 00 00 00 FF FF 7E 00 "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CountdownFrameText(kDefaultId, c.mode, c.h, c.m, c.s), c.frame) << int(c.mode);
+        EXPECT_EQ(CountdownFrame(kDefaultId, c.mode, c.h, c.m, c.s).Text(), c.frame) << int(c.mode);
 }
 
 TEST(CountdownFrame, BcdTakesTensAndUnits)
@@ -81,10 +81,10 @@ TEST(CountdownFrame, BcdTakesTensAndUnits)
 TEST(BrightnessFrame, AutomaticIgnoresTheLevelAndManualSendsIt)
 {
     const std::string tail = "00 00 00 00 00 00 00 00 00 00 00 00 00 FF FF 7E 00 ";
-    EXPECT_EQ(BrightnessFrameText(false, 5), "7E 01 FE FE 00 14 42 52 49 47 04 01 00 " + tail);
-    EXPECT_EQ(BrightnessFrameText(true, 5), "7E 01 FE FE 00 14 42 52 49 47 04 00 05 " + tail);
-    EXPECT_EQ(BrightnessFrameText(true, 0), "7E 01 FE FE 00 14 42 52 49 47 04 00 00 " + tail);
-    EXPECT_EQ(protocol::FrameTextToBytes(BrightnessFrameText(true, 7)).size(), 4u + 2 + 4 + 16 + 4);
+    EXPECT_EQ(BrightnessFrame(false, 5).Text(), "7E 01 FE FE 00 14 42 52 49 47 04 01 00 " + tail);
+    EXPECT_EQ(BrightnessFrame(true, 5).Text(), "7E 01 FE FE 00 14 42 52 49 47 04 00 05 " + tail);
+    EXPECT_EQ(BrightnessFrame(true, 0).Text(), "7E 01 FE FE 00 14 42 52 49 47 04 00 00 " + tail);
+    EXPECT_EQ(protocol::FrameTextToBytes(BrightnessFrame(true, 7).Text()).size(), 4u + 2 + 4 + 16 + 4);
 }
 
 TEST(BaudFrame, SpeedCodeAndReplyDelay)
@@ -100,7 +100,7 @@ TEST(BaudFrame, SpeedCodeAndReplyDelay)
         {57600, 20, "36 14 "}, {57600, 50, "36 32 "},   {57600, 100, "36 64 "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BaudFrameText(c.baud, c.delay),
+        EXPECT_EQ(BaudFrame(c.baud, c.delay).Text(),
                   std::string("7E 01 FE FE 00 06 42 41 55 44 ") + c.data + "FF FF 7E 00 ")
             << c.baud << " " << c.delay;
 }
@@ -120,17 +120,20 @@ TEST(FixedFrames, MatchTheirByteStrings)
         const char* expected;
     };
     const Case cases[] = {
-        {PowerFrameText(PowerAction::On), "7E 01 FE FE 00 0B 50 57 4F 4E 02 00 00 00 00 00 00 FF FF 7E 00 "},
-        {PowerFrameText(PowerAction::Off), "7E 01 FE FE 00 0B 50 57 4F 4E 03 00 00 00 00 00 00 FF FF 7E 00 "},
-        {PowerFrameText(PowerAction::Query),
+        {PowerFrame(PowerAction::On).Text(),
+         "7E 01 FE FE 00 0B 50 57 4F 4E 02 00 00 00 00 00 00 FF FF 7E 00 "},
+        {PowerFrame(PowerAction::Off).Text(),
+         "7E 01 FE FE 00 0B 50 57 4F 4E 03 00 00 00 00 00 00 FF FF 7E 00 "},
+        {PowerFrame(PowerAction::Query).Text(),
          "7E 01 FE FE 00 0B 50 57 4F 4E 00 00 00 00 00 00 00 FF FF 7E 00 "},
-        {ShowIdFrameText(true), "7E 01 FE FE 00 05 53 54 49 44 11 FF FF 7E 00 "},
-        {ShowIdFrameText(false), "7E 01 FE FE 00 05 53 54 49 44 10 FF FF 7E 00 "},
-        {UpdateFrameText(), "7E 01 FE FE 00 04 55 50 44 54 FF FF 7E 00 "},
+        {ShowIdFrame(true).Text(), "7E 01 FE FE 00 05 53 54 49 44 11 FF FF 7E 00 "},
+        {ShowIdFrame(false).Text(), "7E 01 FE FE 00 05 53 54 49 44 10 FF FF 7E 00 "},
+        {UpdateFrame().Text(), "7E 01 FE FE 00 04 55 50 44 54 FF FF 7E 00 "},
         {std::string(kUpdateExitText), "61 32 "},
-        {VersionFrameText(kDefaultId), "7E 01 FE FE 00 04 51 56 45 52 FF FF 7E 00 "},
-        {VersionFrameText(0x007E), "7E 01 00 7D 02 00 04 51 56 45 52 FF FF 7E 00 "},
-        {AdcFrameText(), "7E 01 FE FE 00 04 47 41 44 43 FF FF 7E 00 "},
+        {UpdateExitFrame().Text(), "61 32 "},
+        {VersionFrame(kDefaultId).Text(), "7E 01 FE FE 00 04 51 56 45 52 FF FF 7E 00 "},
+        {VersionFrame(0x007E).Text(), "7E 01 00 7D 02 00 04 51 56 45 52 FF FF 7E 00 "},
+        {AdcFrame().Text(), "7E 01 FE FE 00 04 47 41 44 43 FF FF 7E 00 "},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
     EXPECT_EQ(protocol::FrameTextToBytes(kUpdateExitText), (std::vector<std::uint8_t>{0x61, 0x32}));
@@ -149,14 +152,15 @@ TEST(BeepFrame, ModeZeroTakesTheTimeBeforeTheColonOtherModesSendZero)
         {3, "40: Beep 40ms", "03 00 "},  {3, "no colon", "03 00 "},
     };
     for (const Case& c : cases) {
-        const auto frame = BeepFrameText(kDefaultId, c.mode, c.item);
-        ASSERT_TRUE(frame) << c.item;
-        EXPECT_EQ(*frame, std::string("7E 01 FE FE 00 06 42 45 45 50 ") + c.data + "FF FF 7E 00 ") << c.item;
+        const auto frame = BeepFrame(kDefaultId, c.mode, c.item);
+        ASSERT_TRUE(frame.ok()) << c.item;
+        EXPECT_EQ(frame.Text(), std::string("7E 01 FE FE 00 06 42 45 45 50 ") + c.data + "FF FF 7E 00 ")
+            << c.item;
     }
 }
 
 TEST(BeepFrame, ModeZeroWithoutATimeSendsNothing)
 {
-    EXPECT_EQ(BeepFrameText(kDefaultId, 0, "no colon"), std::nullopt);
-    EXPECT_EQ(BeepFrameText(kDefaultId, 0, "x: Beep"), std::nullopt);
+    EXPECT_FALSE(BeepFrame(kDefaultId, 0, "no colon").ok());
+    EXPECT_FALSE(BeepFrame(kDefaultId, 0, "x: Beep").ok());
 }

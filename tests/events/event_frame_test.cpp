@@ -20,8 +20,8 @@ const Area kDefaultArea{0, 64, 0, 16};
 
 std::string Frame(const EventCommand& command)
 {
-    const auto text = EventFrameText(kDefaultId, command);
-    return text ? *text : "<not built>";
+    const protocol::FrameBuild frame = EventFrame(kDefaultId, command);
+    return frame.ok() ? frame.Text() : "<not built>";
 }
 
 // The payload bytes of a built frame: after the sub-command and m, before FF FF 7E 00.
@@ -157,7 +157,7 @@ TEST(EventFrame, TextLongerThan229BytesIsNotBuilt)
     EXPECT_EQ(TextOut(DefaultTextHeader(), Bytes(230, 'A')), std::nullopt);
 
     EventCommand tooLong{0x06, Bytes(250, 0)};
-    EXPECT_EQ(EventFrameText(kDefaultId, tooLong), std::nullopt);
+    EXPECT_FALSE(EventFrame(kDefaultId, tooLong).ok());
 }
 
 TEST(EventText, BracesBecomeTensAndUnits)

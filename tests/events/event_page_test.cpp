@@ -14,7 +14,6 @@
 #include <QTableWidget>
 
 #include "bench/kit/control_text.h"
-#include "bench/kit/script_lists.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
@@ -38,7 +37,7 @@ protected:
     {
         host.UseTcp(sim.TcpHost(), sim.TcpPort());
         testsupport::WriteTextFile(home.File("setup.cfg"), kSettings);
-        kit::LoadScriptLists(page, host.Settings());
+        page.LoadScriptLists(host.Settings());
         // The worked frames have every option box at its first entry.
         Get<QComboBox>("ComboBox_Action_EventText")->setCurrentIndex(0);
     }

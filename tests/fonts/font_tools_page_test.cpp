@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/kit/script_lists.h"
 #include "tests/fonts/page_fixture.h"
 
 namespace {
@@ -184,7 +183,7 @@ TEST_F(FontToolsPageTest, BoardScribeStopsAtAnIdWithAHexLetter)
 TEST_F(FontToolsPageTest, DisableVisibleIsKeptInSetupCfg)
 {
     testsupport::WriteTextFile(home.File("setup.cfg"), "[FONT]\nFONT_PANEL=1\n");
-    kit::LoadScriptLists(page, host.Settings());
+    page.LoadScriptLists(host.Settings());
     EXPECT_FALSE(Find("PanelFontSpecial").isHidden());
     Click("BtnDisableFontPanel");
     EXPECT_TRUE(Find("PanelFontSpecial").isHidden());

@@ -25,13 +25,13 @@ int Count(const std::vector<std::uint8_t>& reply) { return static_cast<int>(repl
 
 TEST(SignFontFrames, ListReadAndDeleteFrames)
 {
-    EXPECT_EQ(fonts::BuildFontListFrame(0xFEFE), "7E 01 FE FE 00 04 46 4F 4E 54 FF FF 7E 00 ");
-    EXPECT_EQ(fonts::BuildFontHeaderReadFrame(0xFEFE, 0x00110000),
+    EXPECT_EQ(fonts::BuildFontListFrame(0xFEFE).Text(), "7E 01 FE FE 00 04 46 4F 4E 54 FF FF 7E 00 ");
+    EXPECT_EQ(fonts::BuildFontHeaderReadFrame(0xFEFE, 0x00110000).Text(),
               "7E 01 FE FE 00 0A 4D 52 45 44 00 11 00 00 00 20 FF FF 7E 00 ");
-    EXPECT_EQ(fonts::BuildFontDeleteFrame(0x0001, 0x00100000),
+    EXPECT_EQ(fonts::BuildFontDeleteFrame(0x0001, 0x00100000).Text(),
               "7E 01 00 01 00 0A 4D 57 52 44 00 10 00 00 00 00 FF FF 7E 00 ");
     // Sign id and address bytes are escaped like every other byte.
-    EXPECT_EQ(fonts::BuildFontHeaderReadFrame(0x7E7D, 0x007E0000),
+    EXPECT_EQ(fonts::BuildFontHeaderReadFrame(0x7E7D, 0x007E0000).Text(),
               "7E 01 7D 02 7D 01 00 0A 4D 52 45 44 00 7D 02 00 00 00 20 FF FF 7E 00 ");
 }
 

@@ -38,7 +38,8 @@ TEST(OgifPages, PageCountAndLengthFollowTheFileSize)
         const std::size_t from = (c.pages - 1) * images::kOgifPageBytes;
         const images::OgifFile fields{0xFEFE, 200, static_cast<std::uint16_t>(c.pages), 0x86};
         const Bytes frame = Unescaped(images::OgifDataFrame(fields, static_cast<std::uint16_t>(c.pages - 1),
-                                                            std::span(file).subspan(from)));
+                                                            std::span(file).subspan(from))
+                                          .Text());
         EXPECT_EQ(Length(frame), c.lastLength) << c.size;
         EXPECT_EQ(frame[17], c.lastPage) << c.size;
         EXPECT_EQ(frame.size(), 18 + c.lastPage + 4) << c.size;
@@ -53,13 +54,13 @@ TEST(OgifPages, HeaderPageOfTheDefaults)
         "50 72 6F 67 72 61 6D 00 00 00 00 00 00 00 00 00 "
         "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
         "FF FF 7E 00 ";
-    EXPECT_EQ(images::OgifHeaderFrame({0xFEFE, 200, 2, 0x86}, {}), expected);
+    EXPECT_EQ(images::OgifHeaderFrame({0xFEFE, 200, 2, 0x86}, {}).Text(), expected);
 }
 
 TEST(OgifPages, DataPageCarriesItsNumberTotalTypeAndBytes)
 {
     const Bytes bytes = {0x01, 0x02, 0x03};
-    EXPECT_EQ(images::OgifDataFrame({0x0001, 1000, 3, 0x85}, 2, bytes),
+    EXPECT_EQ(images::OgifDataFrame({0x0001, 1000, 3, 0x85}, 2, bytes).Text(),
               "7E 01 00 01 00 0F 4F 47 49 46 03 E8 00 02 00 03 85 03 01 02 03 FF FF 7E 00 ");
 }
 
@@ -111,8 +112,8 @@ TEST(OgifPages, HeaderDataOfTheProgramOptions)
 TEST(OgifPages, SignIdWithMarkerBytesIsEscapedInEveryPage)
 {
     const images::OgifFile fields{0x7E7D, 200, 1, 0x86};
-    const std::string header = images::OgifHeaderFrame(fields, {});
-    const std::string data = images::OgifDataFrame(fields, 0, Bytes{0x7E});
+    const std::string header = images::OgifHeaderFrame(fields, {}).Text();
+    const std::string data = images::OgifDataFrame(fields, 0, Bytes{0x7E}).Text();
     EXPECT_EQ(header.substr(0, 18), "7E 01 7D 02 7D 01 ");
     EXPECT_EQ(data, "7E 01 7D 02 7D 01 00 0D 4F 47 49 46 00 C8 00 00 00 01 86 01 7D 02 FF FF 7E 00 ");
     EXPECT_EQ(Unescaped(header).size(), 2u + 2 + 2 + 56 + 2 + 2);

@@ -181,6 +181,21 @@ TEST(LinkSession, RefusesAJobOrAnExchangeStartedFromTheEventsAJobRuns)
     EXPECT_FALSE(sign.session.Busy());
 }
 
+TEST(LinkSession, AFrameInBytesGoesOutAndIsLoggedAsItsText)
+{
+    SessionOnSign sign;
+    ASSERT_EQ(sign.session.SendFrameText(kNoneText), 15);
+    const std::vector<std::string> textLines = sign.monitor.Lines();
+    sign.monitor.Clear();
+
+    EXPECT_EQ(sign.session.SendFrame(linkstest::NoneBytes()), 15);
+    EXPECT_EQ(sign.monitor.Lines(), textLines);
+    ASSERT_EQ(sign.records.size(), 2u);
+    EXPECT_EQ(sign.records[1].sent, linkstest::NoneBytes());
+    EXPECT_EQ(sign.records[1].reply, sign.records[0].reply);
+    EXPECT_EQ(sign.pump.depth, 0);
+}
+
 TEST(LinkSession, WithoutAPumpRunsExchangesInlineWithTheSameLines)
 {
     testsupport::TempDir dir;

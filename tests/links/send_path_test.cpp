@@ -101,6 +101,50 @@ TEST(SendFrameText, RefusesTextLongerThan2047Characters)
     }
 }
 
+TEST(SendFrame, LogsAndAnswersAsTheSameFrameSentAsText)
+{
+    BothLinks sign;
+    const std::vector<std::uint8_t> frame = linkstest::NoneBytes();
+    for (const links::Link link : {links::Link::Rs232, links::Link::Tcpip}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        links::SendRequest request = sign.Request(link, "stale text");
+        request.serial.editHexData = "stale text";  // neither is what the SEND line shows
+        links::ReplyBuffer asText;
+        links::CollectingMonitor textLines;
+        ASSERT_EQ(links::SendFrameText(sign.Request(link), asText, textLines), 15);
+        links::ReplyBuffer asBytes;
+        links::CollectingMonitor byteLines;
+        EXPECT_EQ(links::SendFrame(request, frame, asBytes, byteLines), 15);
+        EXPECT_EQ(byteLines.Lines(), textLines.Lines());
+        EXPECT_EQ(asBytes.bytes, asText.bytes);
+    }
+}
+
+TEST(SendFrame, RefusesAFrameWhoseTextWouldPass2047Characters)
+{
+    BothLinks sign;
+    // 682 bytes are 2,046 characters of FrameText; 683 are 2,049.
+    const auto padded = [](std::size_t size) {
+        std::vector<std::uint8_t> frame = linkstest::NoneBytes();
+        frame.resize(size, 0x00);
+        return frame;
+    };
+    for (const links::Link link : {links::Link::Rs232, links::Link::Tcpip}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        links::ReplyBuffer reply;
+        links::CollectingMonitor monitor;
+        links::SendFrame(sign.Request(link), padded(682), reply, monitor);
+        ASSERT_FALSE(monitor.Lines().empty());
+        EXPECT_EQ(monitor.Lines()[0].rfind("[PORT]: ", 0), 0u);
+
+        monitor.Clear();
+        EXPECT_EQ(links::SendFrame(sign.Request(link), padded(683), reply, monitor), 0);
+        EXPECT_EQ(monitor.Lines(),
+                  (std::vector<std::string>{
+                      "[ERROR]: Frame text too long: 2049 characters, the limit is 2047", kSeparator}));
+    }
+}
+
 TEST(SendFrameText, RefusedTextReachesNoSign)
 {
     testsupport::TempDir dir;

@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
+#include <map>
+#include <set>
 
 #include "bench/content/program_scripts.h"
-#include "bench/kit/script_lists.h"
+#include "bench/kit/option_vocabularies.h"
 #include "tests/shell/window_fixture.h"
 
 namespace {
@@ -222,26 +224,20 @@ TEST_F(ScriptStoreTest, DeleteOnAnEmptyListDoesNothing)
     EXPECT_EQ(Key("PGM_NAME_0"), "first");
 }
 
-TEST(ScriptLists, VocabulariesFillEveryBoxOfTheirRow)
+// The window with its pages, whose option boxes setup.cfg's vocabularies fill.
+class OptionBoxesTest : public WindowTest {};
+
+TEST_F(OptionBoxesTest, VocabulariesFillEveryBoxOfTheirRow)
 {
-    testsupport::TempDir home;
-    testsupport::WriteTextFile(
-        home.File("setup.cfg"),
+    Open(
         "[PROGRAM]\nLANGUAGE=EN\n[ACTION]\nCOUNT=2\nACT_NAME_EN_0=HOLD\nACT_NAME_EN_1=HOLD_FLASH\n"
         "[COLOR]\nCOUNT=1\nCOLOR_NAME_EN_0=Red\n[FONTENG]\nCOUNT=2\nFONT_NAME_0=A\n"
         "[STAY]\nCOUNT=0\n[FONT]\nFONT_PANEL=1\n");
-    QWidget root;
-    for (const auto& vocabulary : content::Vocabularies()) {
-        for (const auto box : vocabulary.boxes) {
-            auto* combo = new QComboBox(&root);
-            combo->setObjectName(QString::fromUtf8(box.data(), static_cast<qsizetype>(box.size())));
-            combo->addItem("design entry");
-        }
-    }
-    auto* panel = new QWidget(&root);
-    panel->setObjectName("PanelFontSpecial");
+    for (QComboBox* combo : form->findChildren<QComboBox*>()) combo->addItem("design entry");
+    auto* panel = Find<QWidget>("PanelFontSpecial");
+    ASSERT_NE(panel, nullptr);
     panel->hide();
-    kit::LoadScriptLists(root, platform::Profile(home.File("setup.cfg")));
+    form->LoadScriptLists();
 
     struct Case {
         const char* box;
@@ -260,7 +256,7 @@ TEST(ScriptLists, VocabulariesFillEveryBoxOfTheirRow)
         {"ComboBox_Speed_Ogif", {}, ""},
     };
     for (const auto& c : cases) {
-        auto* combo = root.findChild<QComboBox*>(c.box);
+        auto* combo = Find<QComboBox>(c.box);
         ASSERT_NE(combo, nullptr) << c.box;
         QStringList items;
         for (int i = 0; i < combo->count(); ++i) {
@@ -270,6 +266,41 @@ TEST(ScriptLists, VocabulariesFillEveryBoxOfTheirRow)
         EXPECT_EQ(combo->currentText(), c.chosen) << c.box;
     }
     EXPECT_FALSE(panel->isHidden());
+}
+
+// Every option box of every page shows its own vocabulary, and no box named as an
+// option box is left out: a page that forgets one fails here.
+TEST_F(OptionBoxesTest, EachOptionBoxShowsItsVocabulary)
+{
+    Open(
+        "[PROGRAM]\nLANGUAGE=EN\n[ACTION]\nCOUNT=1\nACT_NAME_EN_0=act\n[COLOR]\nCOUNT=1\nCOLOR_NAME_EN_0="
+        "col\n"
+        "[FONTENG]\nCOUNT=1\nFONT_NAME_0=eng\n[FONTCHN]\nCOUNT=1\nFONT_NAME_0=chn\n"
+        "[SPEED]\nCOUNT=1\nSPEED_NAME_EN_0=spd\n[STAY]\nCOUNT=1\nSTAY_NAME_EN_0=sty\n");
+    const std::map<QString, QString> shown = {
+        {"ComboBox_Action", "act"},       {"ComboBox_Action_Ogif", "act"},
+        {"ComboBox_Action_Event", "act"}, {"ComboBox_Action_EventText", "act"},
+        {"ComboBox_Color", "col"},        {"ComboBox_ColorEvent", "col"},
+        {"ComboBox_Color1", "col"},       {"ComboBox_Color2", "col"},
+        {"ComboBox_FontEng", "eng"},      {"ComboBox_FontEngEvent", "eng"},
+        {"ComboBox_FontChn", "chn"},      {"ComboBox_FontChnEvent", "chn"},
+        {"ComboBox_Speed", "spd"},        {"ComboBox_SpeedEvent", "spd"},
+        {"ComboBox_Speed_Ogif", "spd"},   {"ComboBox_Stay", "sty"},
+        {"ComboBox_Stay_Ogif", "sty"},    {"ComboBox_StayEvent", "sty"},
+    };
+    // The date format and the seconds of the text page are no vocabularies.
+    const std::set<QString> notOptions = {"ComboBox_Date", "ComboBox_Seconds"};
+    std::set<QString> seen;
+    for (const QComboBox* combo : form->findChildren<QComboBox*>()) {
+        const QString name = combo->objectName();
+        if (!name.startsWith("ComboBox_") || notOptions.contains(name)) continue;
+        seen.insert(name);
+        const auto expected = shown.find(name);
+        ASSERT_NE(expected, shown.end()) << name.toStdString() << " is filled by no vocabulary";
+        ASSERT_EQ(combo->count(), 1) << name.toStdString();
+        EXPECT_EQ(combo->itemText(0), expected->second) << name.toStdString();
+    }
+    EXPECT_EQ(seen.size(), shown.size()) << "a box of the table is missing from the window";
 }
 
 TEST(ScriptLists, LongTextsAreCutAt2047BytesWithoutSplittingACharacter)
@@ -298,9 +329,8 @@ TEST(ScriptLists, WithoutLanguageTheNamesUseTheCnVariant)
                                "[ACTION]\nCOUNT=1\nACT_NAME_CN_0=hold-cn\nACT_NAME_EN_0=hold-en\n");
     const platform::Profile settings(home.File("setup.cfg"));
     EXPECT_EQ(content::ScriptLanguage(settings), "cn");
-    EXPECT_EQ(
-        content::ReadVocabulary(settings, content::Vocabularies()[0], content::ScriptLanguage(settings)),
-        std::vector<std::string>{"hold-cn"});
+    EXPECT_EQ(kit::ReadVocabulary(settings, kit::OptionList::Action, content::ScriptLanguage(settings)),
+              std::vector<std::string>{"hold-cn"});
 }
 
 }  // namespace

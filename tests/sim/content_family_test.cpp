@@ -35,11 +35,11 @@ protected:
         o.alias = alias;
         o.text.assign(text.begin(), text.end());
         o.programType = type;
-        return Send(content::BuildInstFrame(o).frameText);
+        return Send(content::BuildInstFrame(o).Text());
     }
     Bytes Alias(const content::AliasRequest& request)
     {
-        return Send(content::BuildAliasFrame(0xFEFE, request).frameText);
+        return Send(content::BuildAliasFrame(0xFEFE, request).Text());
     }
     static Bytes Record(std::uint16_t id, std::string name, bool hidden)
     {
@@ -57,7 +57,7 @@ protected:
         o.flash = flash;
         o.start = start;
         o.end = end;
-        return Send(content::BuildPlayTableFrame(o).frameText);
+        return Send(content::BuildPlayTableFrame(o).Text());
     }
     Bytes SelectNumbers(bool select, int first, int last)
     {
@@ -65,7 +65,7 @@ protected:
         o.select = select;
         o.first = first;
         o.last = last;
-        return Send(content::BuildProgramSelectFrame(o).frameText);
+        return Send(content::BuildProgramSelectFrame(o).Text());
     }
 
     ContentFamily family;
@@ -211,18 +211,18 @@ TEST_F(ContentFamilyTest, GetxFindsARunOfFreeIds)
         {15, 1010, {ContentFamily::kStatusNotFound, 0x00, 0x00, 0x00}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Send(content::BuildGetxFrame(0xFEFE, c.scale, c.start).frameText), c.reply)
+        EXPECT_EQ(Send(content::BuildGetxFrame(0xFEFE, c.scale, c.start).Text()), c.reply)
             << int(c.scale) << " from " << c.start;
-    EXPECT_EQ(Send(content::BuildGetxFrame(0xFEFE, 0, 0).frameText), kRejected);
+    EXPECT_EQ(Send(content::BuildGetxFrame(0xFEFE, 0, 0).Text()), kRejected);
 }
 
 TEST_F(ContentFamilyTest, DelpAnswersTheRecordAndDallErasesAll)
 {
     Store(126, "gone", "x", 1);
     Store(127, "kept", "y");
-    EXPECT_EQ(Send(content::BuildDelpFrame(0xFEFE, 126).frameText), Record(126, "gone", true));
+    EXPECT_EQ(Send(content::BuildDelpFrame(0xFEFE, 126).Text()), Record(126, "gone", true));
     EXPECT_EQ(family.Programs().count(126), 0u);
-    EXPECT_EQ(Send(content::BuildDelpFrame(0xFEFE, 126).frameText), kNotFound);
+    EXPECT_EQ(Send(content::BuildDelpFrame(0xFEFE, 126).Text()), kNotFound);
     EXPECT_EQ(Send(content::kDallFrameText), kOk);
     EXPECT_TRUE(family.Programs().empty());
 }
@@ -233,30 +233,29 @@ TEST_F(ContentFamilyTest, VariablesAndMemoryReadBack)
     flash.flash = true;
     flash.number = 3;
     flash.bytes = {'H', 'i', 0xFF, 0x7E};
-    EXPECT_EQ(Send(content::BuildVariableFrame(flash).frameText), kOk);
+    EXPECT_EQ(Send(content::BuildVariableFrame(flash).Text()), kOk);
     content::MredOptions read;
     read.address = content::FlashVariableAddress(3);
     read.count = 6;
-    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText),
+    EXPECT_EQ(Send(content::BuildMredFrame(read).Text()),
               (Bytes{0x00, 0x00, 0xA0, 0x60, 'H', 'i', 0xFF, 0x7E, 0, 0}));
 
     content::VariableOptions ram;
     ram.number = 5;
     ram.bytes = {'R', 'a', 'm'};
-    EXPECT_EQ(Send(content::BuildVariableFrame(ram).frameText), kOk);
+    EXPECT_EQ(Send(content::BuildVariableFrame(ram).Text()), kOk);
     read.memory = content::MredMemoryByte(4, 5);
     read.count = 4;
-    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText),
-              (Bytes{0x00, 0x00, 0xA0, 0x60, 'R', 'a', 'm', 0}));
+    EXPECT_EQ(Send(content::BuildMredFrame(read).Text()), (Bytes{0x00, 0x00, 0xA0, 0x60, 'R', 'a', 'm', 0}));
 
-    EXPECT_EQ(Send(content::BuildFillFrame(0xFEFE, 0xA060).frameText), kOk);
+    EXPECT_EQ(Send(content::BuildFillFrame(0xFEFE, 0xA060).Text()), kOk);
     read.memory = 0;
     read.count = 9;
-    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText),
+    EXPECT_EQ(Send(content::BuildMredFrame(read).Text()),
               (Bytes{0x00, 0x00, 0xA0, 0x60, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}));
     read.address = 0x100000;  // never written: erased flash
     read.count = 2;
-    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText), (Bytes{0x00, 0x10, 0x00, 0x00, 0xFF, 0xFF}));
+    EXPECT_EQ(Send(content::BuildMredFrame(read).Text()), (Bytes{0x00, 0x10, 0x00, 0x00, 0xFF, 0xFF}));
 }
 
 TEST_F(ContentFamilyTest, VariablesAndMemoryRejectBadRequests)
@@ -278,14 +277,14 @@ TEST_F(ContentFamilyTest, VariablesAndMemoryRejectBadRequests)
         v.flash = c.flash;
         v.number = c.number;
         v.bytes.assign(c.length, 'x');
-        EXPECT_EQ(Send(content::BuildVariableFrame(v).frameText), kRejected) << c.what;
+        EXPECT_EQ(Send(content::BuildVariableFrame(v).Text()), kRejected) << c.what;
     }
     EXPECT_EQ(family.Handle({0xFEFE, "VRAM", {0x00, 0x05, 'a'}})->data, kRejected);  // length disagrees
     content::MredOptions read;
     read.memory = content::MredMemoryByte(1, 0);  // Com1
-    EXPECT_EQ(Send(content::BuildMredFrame(read).frameText), kRejected);
+    EXPECT_EQ(Send(content::BuildMredFrame(read).Text()), kRejected);
     EXPECT_EQ(family.Handle({0xFEFE, "MRED", {0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x02}})->data, kRejected);
-    EXPECT_EQ(Send(content::BuildFillFrame(0xFEFE, 0x01000000).frameText), kRejected);
+    EXPECT_EQ(Send(content::BuildFillFrame(0xFEFE, 0x01000000).Text()), kRejected);
     EXPECT_EQ(family.Handle({0xFEFE, "MWRD", {0x00, 0x00, 0x10}})->data, kRejected);
 }
 

@@ -56,7 +56,7 @@ TEST_F(DeviceFamilyTest, IgnoresCommandsOfOtherFamilies)
 
 TEST_F(DeviceFamilyTest, TimeSetsTheClockWhichThenAdvances)
 {
-    EXPECT_EQ(Send(device::TimeFrameText(65278, device::ClockTime::FromDate(2009, 1, 2, 23, 59, 30))).data,
+    EXPECT_EQ(Send(device::TimeFrame(65278, device::ClockTime::FromDate(2009, 1, 2, 23, 59, 30)).Text()).data,
               Bytes{0x00});
     EXPECT_EQ(family.ClockNow(), (DeviceFamily::Civil{2009, 1, 2, 23, 59, 30, 5}));
     clock.Advance(31);
@@ -67,7 +67,7 @@ TEST_F(DeviceFamilyTest, TimeSetsTheClockWhichThenAdvances)
 
 TEST_F(DeviceFamilyTest, TimeRefusesFieldsThatAreNoDate)
 {
-    Send(device::TimeFrameText(65278, device::ClockTime::FromDate(2009, 1, 2, 3, 4, 5)));
+    Send(device::TimeFrame(65278, device::ClockTime::FromDate(2009, 1, 2, 3, 4, 5)).Text());
     const DeviceFamily::Civil before = family.ClockNow();
     const char* bad[] = {
         "01 08 23 02 29 00 00 00 00 00",  // no 29 February in 2023
@@ -105,7 +105,7 @@ TEST_F(DeviceFamilyTest, CountdownLoadsStartsPausesAndStops)
         {CountdownMode::Start, 4000, State::Running, 0},  // never below zero
     };
     for (const Step& s : steps) {
-        EXPECT_EQ(Send(device::CountdownFrameText(65278, s.mode, 1, 0, 0)).data, Bytes{0x00});
+        EXPECT_EQ(Send(device::CountdownFrame(65278, s.mode, 1, 0, 0).Text()).data, Bytes{0x00});
         clock.Advance(s.advance);
         const DeviceFamily::Countdown now = family.CountdownNow();
         EXPECT_EQ(now.state, s.state) << int(s.mode);
@@ -117,33 +117,33 @@ TEST_F(DeviceFamilyTest, CountdownLoadsStartsPausesAndStops)
 
 TEST_F(DeviceFamilyTest, BrightnessBaudAndIdDisplay)
 {
-    Send(device::BrightnessFrameText(true, 5));
+    Send(device::BrightnessFrame(true, 5).Text());
     EXPECT_FALSE(family.BrightnessAuto());
     EXPECT_EQ(family.BrightnessLevel(), 5);
-    Send(device::BrightnessFrameText(false, 2));
+    Send(device::BrightnessFrame(false, 2).Text());
     EXPECT_TRUE(family.BrightnessAuto());
     EXPECT_EQ(family.BrightnessLevel(), 5);
-    EXPECT_EQ(Send(device::BrightnessFrameText(true, 8)).data, Bytes{DeviceFamily::kStatusRejected});
+    EXPECT_EQ(Send(device::BrightnessFrame(true, 8).Text()).data, Bytes{DeviceFamily::kStatusRejected});
 
-    Send(device::ShowIdFrameText(true));
+    Send(device::ShowIdFrame(true).Text());
     EXPECT_TRUE(family.ShowingId());
-    Send(device::ShowIdFrameText(false));
+    Send(device::ShowIdFrame(false).Text());
     EXPECT_FALSE(family.ShowingId());
 }
 
 TEST_F(DeviceFamilyTest, BaudSetsTheSpeedAndDelaysTheFollowingReplies)
 {
-    const sim::Reply baud = Send(device::BaudFrameText(115200, 50));
+    const sim::Reply baud = Send(device::BaudFrame(115200, 50).Text());
     EXPECT_EQ(baud.delayMs, 0);  // the answer to BAUD itself still comes at once
     EXPECT_EQ(family.BaudRate(), 115200);
     EXPECT_EQ(family.ReplyDelayMs(), 50);
 
-    const sim::Reply next = Send(device::PowerFrameText(device::PowerAction::Query));
+    const sim::Reply next = Send(device::PowerFrame(device::PowerAction::Query).Text());
     const sim::ReplyPlan plan = sim::PlanReply(sim::Request{0xFEFE, "PWON", {}}, next, sim::Faults{});
     ASSERT_EQ(plan.pieces.size(), 1u);
     EXPECT_EQ(plan.pieces[0].delayMs, 50);
 
-    EXPECT_EQ(Send(device::BaudFrameText(4800, 0)).data, Bytes{DeviceFamily::kStatusRejected});
+    EXPECT_EQ(Send(device::BaudFrame(4800, 0).Text()).data, Bytes{DeviceFamily::kStatusRejected});
     EXPECT_EQ(family.BaudRate(), 115200);
 }
 
@@ -160,7 +160,7 @@ TEST_F(DeviceFamilyTest, PowerAnswersItsStateAtOffset11)
                           {PowerAction::On, true},
                           {PowerAction::Query, true}};
     for (const Step& s : steps) {
-        const Bytes reply = ReplyBytes("PWON", Send(device::PowerFrameText(s.action)));
+        const Bytes reply = ReplyBytes("PWON", Send(device::PowerFrame(s.action).Text()));
         EXPECT_EQ(reply[10], 0x00);
         EXPECT_EQ(device::PowerStateFromReply(reply, static_cast<int>(reply.size())), s.on) << int(s.action);
         EXPECT_EQ(family.PowerOn(), s.on);
@@ -169,7 +169,7 @@ TEST_F(DeviceFamilyTest, PowerAnswersItsStateAtOffset11)
 
 TEST_F(DeviceFamilyTest, VersionTextsLieWhereTheBenchReadsThem)
 {
-    const Bytes reply = ReplyBytes("QVER", Send(device::VersionFrameText(65278)));
+    const Bytes reply = ReplyBytes("QVER", Send(device::VersionFrame(65278).Text()));
     EXPECT_EQ(device::VersionFromReply(reply, static_cast<int>(reply.size())),
               std::string("[ARM]: ") + DeviceFamily::kArmVersion + "   [AVR]: " + DeviceFamily::kAvrVersion +
                   "   [SUB]: " + DeviceFamily::kSubVersion + "   [NAME]: " + DeviceFamily::kBoardName);
@@ -180,19 +180,19 @@ TEST_F(DeviceFamilyTest, UpdateModeHearsOnlyTheTwoExitBytes)
     const Bytes exitBytes{0x61, 0x32};
     EXPECT_FALSE(family.HandleUnframed(exitBytes));  // not updating: not ours
 
-    Send(device::UpdateFrameText());
+    Send(device::UpdateFrame().Text());
     EXPECT_TRUE(family.Updating());
-    EXPECT_TRUE(Send(device::VersionFrameText(65278)).silent);
+    EXPECT_TRUE(Send(device::VersionFrame(65278).Text()).silent);
     EXPECT_FALSE(family.HandleUnframed(Bytes{0x61, 0x33}));
     EXPECT_TRUE(family.Updating());
     EXPECT_TRUE(family.HandleUnframed(Bytes{0x00, 0x61, 0x32}));
     EXPECT_FALSE(family.Updating());
-    EXPECT_FALSE(Send(device::VersionFrameText(65278)).silent);
+    EXPECT_FALSE(Send(device::VersionFrame(65278).Text()).silent);
 }
 
 TEST_F(DeviceFamilyTest, BeeperModes)
 {
-    auto beep = [&](int mode, const char* item) { return Send(*device::BeepFrameText(65278, mode, item)); };
+    auto beep = [&](int mode, const char* item) { return Send(device::BeepFrame(65278, mode, item).Text()); };
     beep(0, "40: Beep 40ms");
     EXPECT_EQ(family.BeeperState().lastBeepMs, 40);
     EXPECT_EQ(family.BeeperState().beeps, 1);

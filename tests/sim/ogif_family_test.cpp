@@ -40,13 +40,13 @@ protected:
     }
     sim::Reply Header(const images::OgifFile& fields, const images::OgifProgram& program = {})
     {
-        return Send(images::OgifHeaderFrame(fields, program));
+        return Send(images::OgifHeaderFrame(fields, program).Text());
     }
     sim::Reply Page(const images::OgifFile& fields, std::uint16_t page, const Bytes& file)
     {
         const std::size_t from = std::min(file.size(), std::size_t{page} * images::kOgifPageBytes);
         const std::size_t n = std::min(file.size() - from, images::kOgifPageBytes);
-        return Send(images::OgifDataFrame(fields, page, std::span(file).subspan(from, n)));
+        return Send(images::OgifDataFrame(fields, page, std::span(file).subspan(from, n)).Text());
     }
     // Status and page field of a reply.
     static std::pair<int, int> Answer(const sim::Reply& reply)

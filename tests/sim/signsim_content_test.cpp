@@ -48,23 +48,23 @@ TEST_P(SignsimContent, StoresListsAndDeletesPrograms)
     o.alias = "\xC4\xE3\xBA\xC3";  // two GBK characters
     o.text = {'H', 'i'};
     o.startFileId = 126;  // 00 7E on the wire as 00 7D 02
-    ASSERT_GT(sign.Send(content::BuildInstFrame(o).frameText), 0);
+    ASSERT_GT(sign.Send(content::BuildInstFrame(o).Text()), 0);
     EXPECT_EQ(sign.host.Reply().bytes[10], 0x00);
 
-    int count = sign.Send(content::BuildAliasFrame(0xFEFE, content::ListingRequest(true, 0, 0)).frameText);
+    int count = sign.Send(content::BuildAliasFrame(0xFEFE, content::ListingRequest(true, 0, 0)).Text());
     content::AliasReply record = content::DecodeAliasReply(sign.host.Reply().bytes, count);
     ASSERT_EQ(record.state, content::ReplyState::Ok);
     EXPECT_EQ(record.fileId, 126);
     EXPECT_EQ(record.name, o.alias);
 
-    count = sign.Send(content::BuildGetxFrame(0xFEFE, 3, 125).frameText);
+    count = sign.Send(content::BuildGetxFrame(0xFEFE, 3, 125).Text());
     const content::GetxReply free = content::DecodeGetxReply(sign.host.Reply().bytes, count);
     ASSERT_EQ(free.state, content::ReplyState::Ok);
     EXPECT_EQ(free.fileId, 127);
 
-    count = sign.Send(content::BuildDelpFrame(0xFEFE, 126).frameText);
+    count = sign.Send(content::BuildDelpFrame(0xFEFE, 126).Text());
     EXPECT_EQ(content::DecodeAliasReply(sign.host.Reply().bytes, count).fileId, 126);
-    count = sign.Send(content::BuildAliasFrame(0xFEFE, content::ListingRequest(true, 0, 0)).frameText);
+    count = sign.Send(content::BuildAliasFrame(0xFEFE, content::ListingRequest(true, 0, 0)).Text());
     EXPECT_EQ(content::DecodeAliasReply(sign.host.Reply().bytes, count).state,
               content::ReplyState::BadStatus);
 }
@@ -76,11 +76,11 @@ TEST_P(SignsimContent, WritesAFlashVariableAndReadsItBack)
     v.flash = true;
     v.number = 2;
     v.bytes = {'H', 'e', 'l', 'l', 'o'};
-    ASSERT_GT(sign.Send(content::BuildVariableFrame(v).frameText), 0);
+    ASSERT_GT(sign.Send(content::BuildVariableFrame(v).Text()), 0);
     content::MredOptions read;
     read.address = content::FlashVariableAddress(2);
     read.count = 20;
-    const int count = sign.Send(content::BuildMredFrame(read).frameText);
+    const int count = sign.Send(content::BuildMredFrame(read).Text());
     EXPECT_EQ(content::DecodeMredReply(sign.host.Reply().bytes, count, 20), "Hello");
 }
 

@@ -31,7 +31,7 @@ struct SimOnPty {
 TEST(SignsimDevice, AnswersGadcWithTheReadingsOfItsCommandLine)
 {
     SimOnPty sign({"--adc", "616,1000,3"});
-    const int count = sign.Send(device::AdcFrameText());
+    const int count = sign.Send(device::AdcFrame().Text());
     ASSERT_GT(count, 0);
     const auto readings = device::AdcFromReply(sign.host.Reply().bytes, count);
     ASSERT_TRUE(readings);
@@ -44,10 +44,10 @@ TEST(SignsimDevice, AnswersGadcWithTheReadingsOfItsCommandLine)
 TEST(SignsimDevice, UpdateModeIsLeftByTheTwoRawBytes)
 {
     SimOnPty sign({});
-    ASSERT_GT(sign.Send(device::UpdateFrameText()), 0);
-    EXPECT_LE(sign.Send(device::VersionFrameText(65278)), 0);  // the loader does not answer
-    sign.Send(std::string(device::kUpdateExitText));           // no reply to these either
-    const int count = sign.Send(device::VersionFrameText(65278));
+    ASSERT_GT(sign.Send(device::UpdateFrame().Text()), 0);
+    EXPECT_LE(sign.Send(device::VersionFrame(65278).Text()), 0);  // the loader does not answer
+    sign.Send(std::string(device::kUpdateExitText));              // no reply to these either
+    const int count = sign.Send(device::VersionFrame(65278).Text());
     ASSERT_GT(count, 0);
     EXPECT_TRUE(device::VersionFromReply(sign.host.Reply().bytes, count));
 }

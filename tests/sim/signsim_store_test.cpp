@@ -109,7 +109,7 @@ public:
     // Sends the header and every page but the last, each answered.
     void AllButTheLast()
     {
-        Write(protocol::FrameTextToBytes(images::OgifHeaderFrame(fields_, {})));
+        Write(protocol::FrameTextToBytes(images::OgifHeaderFrame(fields_, {}).Text()));
         ReadReplies(fd_.Get(), 1);
         constexpr int kBatch = 1000;  // its answers stay well below the 64 KB the sign lets wait
         for (int page = 0; page + 1 < fields_.pages; page += kBatch) {
@@ -129,7 +129,7 @@ public:
         const std::size_t from = std::size_t{page} * images::kOgifPageBytes;
         const std::size_t n = std::min(file_.size() - from, images::kOgifPageBytes);
         return protocol::FrameTextToBytes(
-            images::OgifDataFrame(fields_, page, std::span(file_).subspan(from, n)));
+            images::OgifDataFrame(fields_, page, std::span(file_).subspan(from, n)).Text());
     }
     // The last page, and while its file is stored a NONE from another client: the
     // NONE is answered before the store has written `stored`, and the last page
