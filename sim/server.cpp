@@ -252,8 +252,14 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         std::optional<Clock::time_point> wake;
 
         // Bytes outside frames are reported once their source has been quiet a while.
-        auto flushQuiet = [&](Source& source, bool canClose) {
+        // A source the sign is not reading (its replies wait, or its bytes are still on
+        // the line) is not quiet: a frame's start marker read just before would be cut off.
+        auto flushQuiet = [&](Source& source, bool canClose, bool heldBack) {
             if (!source.reader.HasPendingUnframed()) return;
+            if (heldBack) {
+                source.lastByte = now;
+                return;
+            }
             if (now - source.lastByte >= gap)
                 Handle(source.reader.FlushUnframed(), source, canClose, now);
             else
@@ -262,7 +268,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
 
         for (Client& client : clients_) {
             if (client.dead) continue;
-            flushQuiet(client.source, true);
+            flushQuiet(client.source, true, client.source.unsent > settings_.maxUnsent);
             bool closeNow = false;
             if (WriteDue(client.socket, client.source, true, closeNow, now) == WriteResult::Gone ||
                 closeNow || (client.peerDone && client.source.out.empty()))
@@ -273,7 +279,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         if (pty) {
             FeedPtyInbound(now, false);
             if (!ptyIn_.bytes.empty()) Earliest(wake, ptyIn_.line.NextDone(ptyIn_.readAt));
-            flushQuiet(pty_, false);
+            flushQuiet(pty_, false, !ptyIn_.bytes.empty() || pty_.unsent > settings_.maxUnsent);
             bool ignored = false;
             if (now >= ptyRetryAt_ && WriteDue(pty->Master(), pty_, false, ignored, now) == WriteResult::Gone)
                 PtyGone(now);
