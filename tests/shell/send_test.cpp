@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "protocol/frame_layout.h"
+#include "protocol/frame_text.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/sim_process.h"
 
@@ -58,6 +59,26 @@ TEST_F(WindowTest, SendsOverTcpToThePortAfterTheColon)
     EXPECT_TRUE(StartsWith(lines[lines.size() - 2], "[RECV]: 7E 01 ")) << lines[lines.size() - 2];
     EXPECT_EQ(lines.back(), "---------------------------------");
     EXPECT_EQ(form->Reply().bytes[0], 0x7E);
+}
+
+// A page's frame goes out as its bytes: what EditHexData holds meanwhile is neither
+// sent nor logged, and the SEND line is the frame's own text.
+TEST_F(WindowTest, AFrameInBytesIsSentWithoutReadingEditHexData)
+{
+    testsupport::SimProcess sign({});
+    Open("[PORT]\nCOMMUTYPEIDX=1\n");
+    Find<QLineEdit>("EditTcpip")
+        ->setText(QString::fromStdString(sign.TcpHost() + ":" + std::to_string(sign.TcpPort())));
+    const QString typed = "7E 01 00 01 00 04 51 56 45 52 FF FF 7E 00 ";
+    form->SetHexData(typed.toStdString());
+    const std::vector<std::uint8_t> frame = protocol::FrameTextToBytes(kNoneProbe);
+    EXPECT_GT(form->SendFrame(frame), 4);
+    const auto lines = MonitorLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "[SEND]: " + kNoneProbe);
+    EXPECT_EQ(form->Session().LastExchange().sent, frame);
+    EXPECT_EQ(Text("EditHexData"), typed) << "the window sends the bytes it is given";
+    EXPECT_EQ(form->Reply().bytes[6], 'N') << "the sign answered the NONE frame";
 }
 
 TEST_F(WindowTest, ProtocolViewShowsTheFrameWithTheHiddenOptions)
