@@ -35,7 +35,7 @@ struct InstOptions {
 // The alias as sent: at most 16 bytes, never ending in half a double-byte character.
 std::string SentAlias(std::string_view gbkAlias);
 
-// The INST FrameText, every byte between the markers escaped. Refused when alias
+// The INST frame, every byte between the markers escaped. Refused when alias
 // and text together exceed 218 bytes.
 FrameBuild BuildInstFrame(const InstOptions& options);
 

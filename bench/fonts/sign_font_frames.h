@@ -10,7 +10,7 @@
 
 namespace fonts {
 
-// The frames of the sign's font memory, as FrameText with every byte between the
+// The frames of the sign's font memory, with every byte between the
 // markers escaped. FONT lists the fonts; MRED reads 32 bytes of a font's header at
 // its flash address (the address's top byte, 00 below 16 MB, selects the flash);
 // the delete frame is an MWRD of two zero bytes at the font's address, over its FT
