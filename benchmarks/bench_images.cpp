@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,6 @@
 #include "bench/images/xbmp_file.h"
 #include "cpu_load.h"
 #include "platform/self_path.h"
-#include "protocol/frame_text.h"
 #include "protocol/wire_frame.h"
 #include "serial_host.h"
 #include "tests/support/sim_process.h"
@@ -59,10 +59,10 @@ public:
         if (lastLines.size() == 12) lastLines.erase(lastLines.begin());
         lastLines.push_back(line);
     }
-    int SendFrameText() override
+    int SendFrame(std::span<const std::uint8_t> frame) override
     {
-        const int count = SerialHost::SendFrameText();
-        sentBytes += protocol::FrameTextToBytes(HexData()).size();
+        const int count = SerialHost::SendFrame(frame);
+        sentBytes += frame.size();
         if (count > 0) receivedBytes += WireLength(count);
         ++pages;
         return count;

@@ -43,6 +43,10 @@ public:
         request_.frameText = hexData_;
         return session_.SendFrameText(request_);
     }
+    int SendFrame(std::span<const std::uint8_t> frame) override
+    {
+        return session_.SendFrame(request_, frame);
+    }
     const links::ReplyBuffer& Reply() const override { return session_.Reply(); }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
     {

@@ -106,7 +106,13 @@ int LinkSession::SendFrameText(const std::string& frameText)
 
 int LinkSession::SendFrame(std::span<const std::uint8_t> frame)
 {
+    // The worker gets a copy: the link may be set again while it runs.
     const SendRequest request = link_;
+    return SendFrame(request, frame);
+}
+
+int LinkSession::SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame)
+{
     return Run({frame.begin(), frame.end()},
                [&request, frame](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
                    return links::SendFrame(request, frame, reply, monitor, &timing);

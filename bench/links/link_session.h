@@ -45,6 +45,7 @@ public:
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log);
     // The same over a link of the caller's (port finding probes every port).
     int SendFrameText(const SendRequest& request);
+    int SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame);
     int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log);
 
     // Starts a long job with its progress (from the progress source; counted, with no
