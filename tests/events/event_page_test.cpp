@@ -15,9 +15,12 @@
 
 #include "bench/kit/control_text.h"
 #include "bench/kit/script_lists.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
@@ -322,7 +325,7 @@ TEST_F(EventPageTest, TextLongerThan229BytesIsNotSent)
     EXPECT_EQ(host.SentFrames().size(), 2u);
     ASSERT_EQ(host.monitorLines.size(), 2u);
     EXPECT_EQ(host.monitorLines[0], "[ERROR]: Event text converts to 230 bytes, more than 229: not sent");
-    EXPECT_EQ(host.monitorLines[1], "---------------------------------");
+    EXPECT_EQ(host.monitorLines[1], kSeparator);
 }
 
 TEST_F(EventPageTest, ABraceNumberBeyondItsByteIsNotSent)
@@ -334,7 +337,7 @@ TEST_F(EventPageTest, ABraceNumberBeyondItsByteIsNotSent)
     ASSERT_EQ(host.monitorLines.size(), 2u);
     EXPECT_EQ(host.monitorLines[0],
               "[ERROR]: Event text: brace code {1280} is too large by 1 (largest 1279): not sent");
-    EXPECT_EQ(host.monitorLines[1], "---------------------------------");
+    EXPECT_EQ(host.monitorLines[1], kSeparator);
 }
 
 TEST_F(EventPageTest, NumbersThatAreNoNumbersStopTheOperation)

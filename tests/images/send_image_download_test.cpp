@@ -12,22 +12,15 @@
 #include "bench/content/directory_frames.h"
 #include "bench/images/ogif_frames.h"
 #include "bench/images/send_image_page.h"
-#include "protocol/frame_text.h"
-#include "protocol/unescape.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Unescaped(const std::string& frameText)
-{
-    Bytes bytes = protocol::FrameTextToBytes(frameText);
-    bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
-    return bytes;
-}
+using testsupport::Bytes;
+using testsupport::FrameBytes;
 
 Bytes ReadBytes(const std::string& path)
 {
@@ -78,7 +71,7 @@ public:
     std::vector<Bytes> Frames() const
     {
         std::vector<Bytes> frames;
-        for (const std::string& text : host.SentFrames()) frames.push_back(Unescaped(text));
+        for (const std::string& text : host.SentFrames()) frames.push_back(FrameBytes(text));
         return frames;
     }
     bool MonitorHas(const std::string& line) const
