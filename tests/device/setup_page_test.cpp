@@ -12,6 +12,7 @@
 
 #include "bench/device/clock_frames.h"
 #include "bench/kit/control_text.h"
+#include "tests/support/page_driver.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
@@ -19,39 +20,18 @@
 namespace {
 
 // The "Setup" page against a virtual sign on loopback TCP.
-class SetupPageTest : public ::testing::Test {
+class SetupPageTest : public ::testing::Test, protected testsupport::PageDriver {
 protected:
     explicit SetupPageTest(std::vector<std::string> simArgs = {"--adc", "616,1000,3"})
-        : sim({true, "127.0.0.1:0", "", "", std::move(simArgs)}), host(home.Path()), page(host)
+        : PageDriver(page),
+          sim({true, "127.0.0.1:0", "", "", std::move(simArgs)}),
+          host(home.Path()),
+          page(host)
     {
         host.UseTcp(sim.TcpHost(), sim.TcpPort());
     }
 
-    void Click(const char* name)
-    {
-        auto* button = page.findChild<QPushButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
-    template <typename T>
-    T* Get(const char* name)
-    {
-        auto* control = page.findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    void Choose(const char* group, int index)
-    {
-        auto* radio = page.findChild<QRadioButton*>(QString("%1_%2").arg(group).arg(index));
-        ASSERT_NE(radio, nullptr) << group << " " << index;
-        radio->click();
-    }
-    bool Replied() const
-    {
-        for (const std::string& line : host.monitorLines)
-            if (line.rfind("[RECV]: ", 0) == 0) return true;
-        return false;
-    }
+    bool Replied() const { return !testsupport::TaggedLines(host.monitorLines, "RECV").empty(); }
 
     testsupport::TempDir home;
     testsupport::SimProcess sim;
@@ -134,7 +114,7 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
          2},
     };
     for (const Items& l : lists) {
-        auto* box = Get<QComboBox>(l.name);
+        auto* box = &Find<QComboBox>(l.name);
         QStringList items;
         for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
         EXPECT_EQ(items, l.items) << l.name;
@@ -152,7 +132,7 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
          0},
     };
     for (const Items& g : groups) {
-        auto* group = Get<QGroupBox>(g.name);
+        auto* group = &Find<QGroupBox>(g.name);
         QStringList items;
         for (QRadioButton* item : kit::RadioItems(*group)) items << item->text();
         EXPECT_EQ(items, g.items) << g.name;
@@ -163,13 +143,13 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
         int maximum;
     };
     for (const Spin& s : {Spin{"SuiSpinHour", 99}, Spin{"SuiSpinMinute", 59}, Spin{"SuiSpinSecond", 59}}) {
-        auto* spin = Get<QSpinBox>(s.name);
+        auto* spin = &Find<QSpinBox>(s.name);
         EXPECT_EQ(spin->value(), 2) << s.name;
         EXPECT_EQ(spin->minimum(), 0) << s.name;
         EXPECT_EQ(spin->maximum(), s.maximum) << s.name;
     }
-    EXPECT_TRUE(Get<QRadioButton>("RBBrightAuto")->isChecked());
-    EXPECT_TRUE(Get<QCheckBox>("CBResistorKeyMode")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("RBBrightAuto").isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("CBResistorKeyMode").isChecked());
 }
 
 TEST_F(SetupPageTest, EveryButtonSendsItsFrame)
@@ -220,9 +200,9 @@ TEST_F(SetupPageTest, SendTimeCarriesTheClockOfTheMoment)
 
 TEST_F(SetupPageTest, CountdownThroughAllFourModes)
 {
-    Get<QSpinBox>("SuiSpinHour")->setValue(99);
-    Get<QSpinBox>("SuiSpinMinute")->setValue(59);
-    Get<QSpinBox>("SuiSpinSecond")->setValue(7);
+    Find<QSpinBox>("SuiSpinHour").setValue(99);
+    Find<QSpinBox>("SuiSpinMinute").setValue(59);
+    Find<QSpinBox>("SuiSpinSecond").setValue(7);
     struct Case {
         const char* button;
         const char* data;
@@ -245,24 +225,24 @@ TEST_F(SetupPageTest, CountdownThroughAllFourModes)
 
 TEST_F(SetupPageTest, BrightnessBaudAndBeepFollowTheirControls)
 {
-    Get<QRadioButton>("RBBrightManual")->setChecked(true);
-    Get<QComboBox>("CBBrightManual")->setCurrentIndex(5);
+    Find<QRadioButton>("RBBrightManual").setChecked(true);
+    Find<QComboBox>("CBBrightManual").setCurrentIndex(5);
     Click("BtnSendPowerBrightToSign");
     EXPECT_EQ(host.SentFrames().back().substr(30, 9), "04 00 05 ");
 
-    Choose("RGBoardCom1", 4);
-    Choose("RGBoardCom2", 7);
+    ChooseRadio("RGBoardCom1", 4);
+    ChooseRadio("RGBoardCom2", 7);
     Click("BtnBaud");
     EXPECT_EQ(host.SentFrames().back(), "7E 01 FE FE 00 06 42 41 55 44 3C C8 FF FF 7E 00 ");
 
-    Choose("RGBeepMode", 2);
+    ChooseRadio("RGBeepMode", 2);
     Click("suiButtonBeep");
     EXPECT_EQ(host.SentFrames().back(), "7E 01 FE FE 00 06 42 45 45 50 02 00 FF FF 7E 00 ");
 }
 
 TEST_F(SetupPageTest, PowerCheckBoxFollowsTheSign)
 {
-    auto* power = Get<QCheckBox>("CheckBox9");
+    auto* power = &Find<QCheckBox>("CheckBox9");
     Click("suiBtnPowerOff");
     EXPECT_FALSE(power->isChecked());
     power->setChecked(true);
@@ -278,33 +258,33 @@ TEST_F(SetupPageTest, WithoutAReplyTheControlsKeepTheirContents)
 {
     // Nothing listens on port 1 of the loopback: no reply comes.
     host.UseTcp("127.0.0.1", 1);
-    auto* power = Get<QCheckBox>("CheckBox9");
+    auto* power = &Find<QCheckBox>("CheckBox9");
     power->setChecked(true);
-    Get<QLineEdit>("Edit4")->setText("before");
-    Get<QLineEdit>("EditADC")->setText("before");
+    Find<QLineEdit>("Edit4").setText("before");
+    Find<QLineEdit>("EditADC").setText("before");
     Click("suiButtonGetPwr");
     Click("BtnQver");
     Click("BtnGetAdc");
     EXPECT_TRUE(power->isChecked());
-    EXPECT_EQ(Get<QLineEdit>("Edit4")->text(), "before");
-    EXPECT_EQ(Get<QLineEdit>("EditADC")->text(), "before");
+    EXPECT_EQ(Find<QLineEdit>("Edit4").text(), "before");
+    EXPECT_EQ(Find<QLineEdit>("EditADC").text(), "before");
 }
 
 TEST_F(SetupPageTest, VersionIsReadIntoEdit4)
 {
     Click("BtnQver");
-    EXPECT_EQ(Get<QLineEdit>("Edit4")->text(),
+    EXPECT_EQ(Find<QLineEdit>("Edit4").text(),
               "[ARM]: ARM V4.82   [AVR]: AVR V2.5   [SUB]: SUB V1.2   [NAME]: K77T05 signsim");
 }
 
 TEST_F(SetupPageTest, AdcShowsTheKeyAndTheVoltages)
 {
-    auto* keys = Get<QGroupBox>("RadioGroup2");
+    auto* keys = &Find<QGroupBox>("RadioGroup2");
     Click("BtnGetAdc");
     EXPECT_EQ(kit::RadioIndex(*keys), 0);  // KEY1: 616 / 4 = 154
-    EXPECT_EQ(Get<QLineEdit>("EditADC")->text(), "3.08V  5.00V  0.02V ");
+    EXPECT_EQ(Find<QLineEdit>("EditADC").text(), "3.08V  5.00V  0.02V ");
 
-    Get<QCheckBox>("CBResistorKeyMode")->setChecked(false);
+    Find<QCheckBox>("CBResistorKeyMode").setChecked(false);
     Click("BtnGetAdc");
     EXPECT_EQ(kit::RadioIndex(*keys), -1);  // no key of the old keypad is near 154
 }
