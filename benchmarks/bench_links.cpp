@@ -16,6 +16,7 @@
 #include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
+#include "no_event_pump.h"
 #include "platform/self_path.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
@@ -55,13 +56,20 @@ struct Figures {
     double cpuSeconds = 0;
 };
 
-// count exchanges straight through the send path, or through a link session as the
-// window runs them.
-Figures Run(const links::SendRequest& request, int count, bool throughSession = false)
+enum class Path {
+    Direct,  // straight through the send path
+    Inline,  // through a link session without a window: on the caller's thread
+    Worker,  // through a link session as the window runs it: on its worker
+};
+
+// count exchanges along one path.
+Figures Run(const links::SendRequest& request, int count, Path path = Path::Direct)
 {
     links::ReplyBuffer reply;
     links::CollectingMonitor monitor;
-    links::LinkSession session(monitor);
+    benchsupport::NoEventPump noEvents;
+    links::LinkSession session(monitor, path == Path::Worker ? &noEvents : nullptr);
+    const bool throughSession = path != Path::Direct;
     Figures f;
     f.exchanges = count;
     const double cpu0 = ProcessCpuSeconds();
@@ -162,9 +170,11 @@ int main(int argc, char** argv)
         links::SendRequest tcpNoPause = NoneRequest(sim, links::Link::Tcpip);
         tcpNoPause.tcp.pauseAfterCloseMs = 0;
         const Figures serial = Run(NoneRequest(sim, links::Link::Rs232), count);
-        const Figures serialSession = Run(NoneRequest(sim, links::Link::Rs232), count, true);
+        const Figures serialSession = Run(NoneRequest(sim, links::Link::Rs232), count, Path::Inline);
+        const Figures serialWorker = Run(NoneRequest(sim, links::Link::Rs232), count, Path::Worker);
         const Figures tcp = Run(tcpNoPause, count);
-        const Figures tcpSession = Run(tcpNoPause, count, true);
+        const Figures tcpSession = Run(tcpNoPause, count, Path::Inline);
+        const Figures tcpWorker = Run(tcpNoPause, count, Path::Worker);
         const Figures tcpPaused = Run(NoneRequest(sim, links::Link::Tcpip), pauseCount);
 
         std::printf("NONE exchanges with signsim (pty %s, tcp %s:%u)\n", sim.PtyPath().c_str(),
@@ -173,8 +183,10 @@ int main(int argc, char** argv)
                     "our CPU us each", "failures");
         Print("RS232 (pty)", serial);
         Print("RS232, link session", serialSession);
+        Print("RS232, session worker", serialWorker);
         Print("TCP/IP, no pause", tcp);
         Print("TCP/IP, link session", tcpSession);
+        Print("TCP/IP, session worker", tcpWorker);
         Print("TCP/IP, 100 ms pause", tcpPaused);
         const double pauseMs =
             tcpPaused.wallSeconds * 1e3 / tcpPaused.exchanges - tcp.wallSeconds * 1e3 / tcp.exchanges;
@@ -193,11 +205,15 @@ int main(int argc, char** argv)
             "the link session's own share per exchange: RS232 %.1f us wall, %.1f us CPU; "
             "TCP/IP %.1f us wall, %.1f us CPU\n",
             serialWall, serialCpu, tcpWall, tcpCpu);
-        return serial.failures + serialSession.failures + tcp.failures + tcpSession.failures +
-                           tcpPaused.failures ==
-                       0
-                   ? 0
-                   : 1;
+        const auto [serialWorkerWall, serialWorkerCpu] = overhead(serial, serialWorker);
+        const auto [tcpWorkerWall, tcpWorkerCpu] = overhead(tcp, tcpWorker);
+        std::printf(
+            "with its worker, as in the window: RS232 %.1f us wall, %.1f us CPU; "
+            "TCP/IP %.1f us wall, %.1f us CPU\n",
+            serialWorkerWall, serialWorkerCpu, tcpWorkerWall, tcpWorkerCpu);
+        const int failures = serial.failures + serialSession.failures + serialWorker.failures + tcp.failures +
+                             tcpSession.failures + tcpWorker.failures + tcpPaused.failures;
+        return failures == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "bench-links: " << e.what() << '\n';
         return 1;

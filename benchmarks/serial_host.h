@@ -12,6 +12,7 @@
 #include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
+#include "no_event_pump.h"
 
 namespace benchsupport {
 
@@ -84,11 +85,7 @@ private:
     links::SendRequest request_;
     // The window's session runs each exchange on its worker while it pumps events;
     // here there are none to run, but the exchanges take the same path.
-    class NoEvents : public links::EventPump {
-        void Hold() override {}
-        void Release() override {}
-        void RunPending() override {}
-    } noEvents_;
+    NoEventPump noEvents_;
     links::LinkSession session_{*this, &noEvents_};
 };
 

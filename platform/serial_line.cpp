@@ -69,4 +69,9 @@ int SpeedCodeForRate(long long rate, int fallback, long long slowestRate)
     return fallback;
 }
 
+std::chrono::nanoseconds ByteTime(int baudRate)
+{
+    return std::chrono::nanoseconds(10'000'000'000LL / std::max(baudRate, 1));
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,9 @@ struct LineTimeouts {
 // maximum, as the comm API asks for that mode). A write may take ten bits a byte at
 // the line's rate twice over, plus a second, before the port counts as stuck.
 LineTimeouts LineTimeoutsFor(int readTimeoutMs, int baudRate);
+
+// The time one byte occupies the line: ten bits (start, eight data, stop).
+std::chrono::nanoseconds ByteTime(int baudRate);
 
 // Milliseconds a write of `bytes` may take at `baudRate` before the port counts as
 // stuck (the same budget on both systems), at most ten minutes.

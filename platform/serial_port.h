@@ -31,6 +31,11 @@ public:
     // One byte, or nullopt when none came within timeoutMs. Whatever the port holds
     // is taken in one read and handed over a byte at a time.
     std::optional<std::uint8_t> ReadByte(int timeoutMs);
+    // The reader knows at least `count` more bytes are on their way, back to back: until
+    // they could have crossed the line the port does not look again, so a burst costs one
+    // wake-up instead of one a byte. Waits still end at the read's time-out. The reader
+    // says it again as bytes arrive; 0 or 1: look as soon as anything is there.
+    void ExpectBytes(std::size_t count) { expected_ = count; }
     // Discards pending input and output.
     void Flush();
 
@@ -42,6 +47,7 @@ private:
     std::vector<std::uint8_t> queued_;
     std::vector<std::uint8_t> received_;  // read from the port, not yet handed over
     std::size_t next_ = 0;                // the next byte of received_ to hand over
+    std::size_t expected_ = 0;            // bytes the reader is sure are still coming
     std::chrono::steady_clock::time_point sentAt_{};
 };
 

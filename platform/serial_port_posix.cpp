@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/deadline.h"
 #include "platform/posix_poll.h"
@@ -14,6 +16,9 @@
 namespace platform {
 
 namespace {
+
+// How late a short sleep may end (the timer's slack and the wake-up).
+constexpr auto kSleepOverrun = std::chrono::microseconds(100);
 
 int FdOf(const OsHandle& handle) { return static_cast<int>(handle.Get()); }
 
@@ -110,6 +115,7 @@ std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
     received_.resize(kReadChunk);
     next_ = 0;
     Deadline deadline(timeoutMs);
+    bool waited = false;
     for (;;) {
         ssize_t n = ::read(FdOf(handle_), received_.data(), received_.size());
         if (n > 0) {
@@ -122,6 +128,17 @@ std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
             return std::nullopt;
         }
         if (errno == EINTR) continue;
+        if (!waited && expected_ > 1) {
+            // All but the last expected byte cross while we sleep, less what a sleep may
+            // overrun; the poll takes the rest as it comes.
+            waited = true;
+            const auto burst = ByteTime(rate_) * static_cast<long long>(expected_ - 1) - kSleepOverrun;
+            if (burst > std::chrono::nanoseconds::zero()) {
+                std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(
+                    burst, std::chrono::milliseconds(deadline.RemainingMs())));
+                continue;
+            }
+        }
         if (PollFor(FdOf(handle_), POLLIN, deadline) != PollResult::Ready) {
             received_.clear();
             return std::nullopt;

@@ -85,14 +85,23 @@ std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
     if (!handle_.Valid()) return std::nullopt;
     // A failed write shows up as a missing reply, as it would on the line.
     SendQueued();
+    if (next_ < received_.size()) return received_[next_++];
     if (timeoutMs != readTimeoutMs_) {
         if (!ApplyTimeouts(HandleOf(handle_), timeoutMs, rate_)) return std::nullopt;
         readTimeoutMs_ = timeoutMs;
     }
-    std::uint8_t byte = 0;
+    // The port's time-outs make ReadFile return at once with whatever it holds, or
+    // with the first byte to come: one call takes a whole burst.
+    constexpr DWORD kReadChunk = 256;
+    received_.resize(kReadChunk);
+    next_ = 0;
     DWORD got = 0;
-    if (!::ReadFile(HandleOf(handle_), &byte, 1, &got, nullptr) || got != 1) return std::nullopt;
-    return byte;
+    if (!::ReadFile(HandleOf(handle_), received_.data(), kReadChunk, &got, nullptr) || got == 0) {
+        received_.clear();
+        return std::nullopt;
+    }
+    received_.resize(got);
+    return received_[next_++];
 }
 
 void SerialPort::Flush()

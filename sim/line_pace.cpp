@@ -27,10 +27,10 @@ void LinePace::GiveBack(std::size_t count)
     if (Paced()) busyUntil_ -= byteTime_ * static_cast<long long>(count);
 }
 
-LinePace::Clock::time_point LinePace::NextDone(Clock::time_point readyAt) const
+LinePace::Clock::time_point LinePace::DoneAt(Clock::time_point readyAt, std::size_t count) const
 {
     if (!Paced()) return readyAt;
-    return std::max(readyAt, busyUntil_) + byteTime_;
+    return std::max(readyAt, busyUntil_) + byteTime_ * static_cast<long long>(count);
 }
 
 void LinePace::Stall(Clock::time_point now) { busyUntil_ = std::max(busyUntil_, now); }

@@ -26,7 +26,9 @@ public:
     // line carries them again later.
     void GiveBack(std::size_t count);
     // When the next byte ready since readyAt will have crossed.
-    Clock::time_point NextDone(Clock::time_point readyAt) const;
+    Clock::time_point NextDone(Clock::time_point readyAt) const { return DoneAt(readyAt, 1); }
+    // When the next `count` bytes ready since readyAt will all have crossed.
+    Clock::time_point DoneAt(Clock::time_point readyAt, std::size_t count) const;
     // The far end took nothing for a while: the line was idle until now, and the
     // next byte starts from here instead of catching up in a burst.
     void Stall(Clock::time_point now);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/precise_timers.h"
 #include "platform/stream_io.h"
 #include "sim/command_line.h"
 #include "sim/families.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv)
 #endif
     std::cout << ready << std::endl;
 
+    // A paced pty lets each byte out on time; its waits are shorter than the system's slack.
+    std::optional<platform::PreciseTimers> preciseTimers;
+    if (settings.ptyBaud > 0) preciseTimers.emplace();
     error = server.Run(listener ? &*listener : nullptr, pty ? &*pty : nullptr, *stop);
     if (!error.empty()) {
         std::cerr << "signsim: " << error << '\n';

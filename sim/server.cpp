@@ -55,6 +55,29 @@ bool Ready(const Pending& pending)
            pending.after.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+// The pacing wakes the loop when a frame or a reply may be complete, and in between
+// at most this often: a fast line need not wake the sign for every byte it carries.
+constexpr auto kPaceTick = std::chrono::microseconds(100);
+
+// When the paced line next needs the loop: once `exact` more bytes have crossed, or a
+// tick from now if that comes first, but never before the next byte has crossed.
+Clock::time_point PaceWake(const LinePace& line, Clock::time_point readyAt, std::size_t exact,
+                           Clock::duration hold, Clock::time_point now)
+{
+    const Clock::time_point next = line.NextDone(readyAt) + hold;
+    return std::min(line.DoneAt(readyAt, exact), std::max(next, now + kPaceTick));
+}
+
+// How many of the inbound bytes still on the line must cross before a frame may end
+// there: through the byte after the next 7E, or all of them.
+std::size_t UntilFrameMayEnd(const std::vector<std::uint8_t>& bytes, std::size_t fed)
+{
+    if (fed > 0 && bytes[fed - 1] == 0x7E) return 1;
+    const auto marker = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(fed), bytes.end(), 0x7E);
+    const auto through = static_cast<std::size_t>(marker - bytes.begin()) + 2;
+    return std::min(through, bytes.size()) - fed;
+}
+
 // How soon a reply that waits for the store is looked at again.
 constexpr auto kStoreCheck = std::chrono::milliseconds(5);
 
@@ -252,8 +275,14 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         std::optional<Clock::time_point> wake;
 
         // Bytes outside frames are reported once their source has been quiet a while.
-        auto flushQuiet = [&](Source& source, bool canClose) {
+        // A source the sign is not reading (its replies wait, or its bytes are still on
+        // the line) is not quiet: a frame's start marker read just before would be cut off.
+        auto flushQuiet = [&](Source& source, bool canClose, bool heldBack) {
             if (!source.reader.HasPendingUnframed()) return;
+            if (heldBack) {
+                source.lastByte = now;
+                return;
+            }
             if (now - source.lastByte >= gap)
                 Handle(source.reader.FlushUnframed(), source, canClose, now);
             else
@@ -262,7 +291,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
 
         for (Client& client : clients_) {
             if (client.dead) continue;
-            flushQuiet(client.source, true);
+            flushQuiet(client.source, true, client.source.unsent > settings_.maxUnsent);
             bool closeNow = false;
             if (WriteDue(client.socket, client.source, true, closeNow, now) == WriteResult::Gone ||
                 closeNow || (client.peerDone && client.source.out.empty()))
@@ -272,8 +301,10 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
 
         if (pty) {
             FeedPtyInbound(now, false);
-            if (!ptyIn_.bytes.empty()) Earliest(wake, ptyIn_.line.NextDone(ptyIn_.readAt));
-            flushQuiet(pty_, false);
+            if (!ptyIn_.bytes.empty())
+                Earliest(wake, PaceWake(ptyIn_.line, ptyIn_.readAt,
+                                        UntilFrameMayEnd(ptyIn_.bytes, ptyIn_.fed), Clock::duration{}, now));
+            flushQuiet(pty_, false, !ptyIn_.bytes.empty() || pty_.unsent > settings_.maxUnsent);
             bool ignored = false;
             if (now >= ptyRetryAt_ && WriteDue(pty->Master(), pty_, false, ignored, now) == WriteResult::Gone)
                 PtyGone(now);
@@ -298,7 +329,9 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
                 const Pending& next = pty_.out.front();
                 const Clock::duration hold =
                     OnlyEndMarkerLeft(next) ? pty_.txLine.ByteTime() : Clock::duration{};
-                Earliest(wake, Ready(next) ? pty_.txLine.NextDone(next.due) + hold : now + kStoreCheck);
+                Earliest(wake, Ready(next) ? PaceWake(pty_.txLine, next.due, next.bytes.size() - next.written,
+                                                      hold, now)
+                                           : now + kStoreCheck);
             }
         }
         const std::size_t firstClient = fds.size();

@@ -34,10 +34,10 @@ private:
     std::vector<std::string> lines_;
 };
 
-// How long the caller waits for the worker before it looks at the window's events.
-constexpr auto kPollWait = std::chrono::milliseconds(2);
 // The shortest time between two runs of the window's events: smooth painting and a
-// prompt Cancel, without repainting for every quick page.
+// prompt Cancel, without repainting for every quick page. The caller sleeps that long
+// at most while the worker runs (the worker wakes it when it ends), so a quick page
+// costs no wake-ups of its own.
 constexpr auto kPumpInterval = std::chrono::milliseconds(16);
 
 // Sets a flag for a scope.
@@ -199,7 +199,7 @@ int LinkSession::RunOnWorker(const Exchange& exchange, ExchangeTiming& timing)
     int count = 0;
     // The worker owns the reply buffer until it ends; the caller reads it after.
     worker_->Start([&] { count = exchange(reply_, relay, timing); });
-    while (!worker_->WaitFor(kPollWait)) {
+    while (!worker_->WaitFor(kPumpInterval)) {
         relay.ForwardTo(monitor_);
         PumpEvents();
     }

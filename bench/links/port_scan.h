@@ -13,7 +13,7 @@ class Profile;
 
 namespace links {
 
-// A scan lists at most this many ports, like the window's PortNames and PortNumbers.
+// A scan lists at most this many ports.
 inline constexpr std::size_t kMaxScannedPorts = 49;
 // [SERIALPORTS] keys COM1 to COM255 are read; the highest number a port is given.
 inline constexpr int kHighestPortNumber = 255;

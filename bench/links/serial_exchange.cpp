@@ -6,6 +6,7 @@
 
 #include "platform/serial_port.h"
 #include "protocol/hex_byte.h"
+#include "protocol/reply_extent.h"
 #include "protocol/unescape.h"
 
 namespace links {
@@ -26,6 +27,9 @@ std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& re
         if (!byte) break;
         if (stored == 0) timing.firstByteMs = ExchangeTiming::MsBetween(port.SentAt(), Clock::now());
         buffer[stored++] = *byte;
+        // Once the reply has begun its bytes follow back to back: the port may take the
+        // rest of the burst in one read.
+        port.ExpectBytes(protocol::ReplyBytesToCome(std::span(buffer.data(), stored)));
         if (*byte == 0x7E && stored >= 4) {
             timing.completeMs = ExchangeTiming::MsBetween(port.SentAt(), Clock::now());
             // The closing 7E needs the slot after it for the appended 00; a 7E that

@@ -102,13 +102,8 @@ void LinkArea::BtnFindComPortClick()
 {
     platform::Profile settings(settingsPath_);
     const links::PortScanRun run = links::RunPortScan(portSource_, settings);
-    PortCount = 0;
-    for (const links::ScannedPort& port : run.scan.ports) {
-        PortNames[static_cast<std::size_t>(PortCount)] = port.name;
-        PortNumbers[static_cast<std::size_t>(PortCount)] = port.number;
-        ++PortCount;
-    }
-    links::LogPortScan(hooks_.monitor, run.scan.ports);
+    ports_ = run.scan.ports;
+    links::LogPortScan(hooks_.monitor, ports_);
     if (!run.error.empty()) hooks_.error(run.error);
 }
 
@@ -124,11 +119,7 @@ void LinkArea::BtnAutoSendClick()
     const int baud = ui_->CBComBaud1->currentText().toInt();
     // The status shows at once: the session paints while each probe waits.
     hooks_.host.SetStatusText("Sending...");
-    std::vector<links::ScannedPort> ports;
-    for (int i = 0; i < PortCount; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        ports.push_back({PortNames[at], PortNumbers[at], {}});
-    }
+    const std::vector<links::ScannedPort> ports = ports_;
     const links::ProbeResult result =
         links::ProbePorts(ports, [this, baud](int port) { return SendFrameTextOn(port, baud); });
     if (!result.found) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/kit/bench_host.h"
 #include "bench/links/link_session.h"
@@ -45,10 +45,12 @@ public:
     // Where port finding looks for serial devices (tests point it at a fixture folder).
     void SetPortSource(links::PortSource source) { portSource_ = std::move(source); }
 
-    // Members that port finding fills (a scan takes at most 49 ports).
-    int PortCount = 0;
-    std::array<int, 50> PortNumbers{};
-    std::array<std::string, 50> PortNames{};
+    // The ports the last scan found, in its order (at most 49); the port list's count,
+    // numbers and names are views of this one list.
+    const std::vector<links::ScannedPort>& Ports() const { return ports_; }
+    int PortCount() const { return static_cast<int>(ports_.size()); }
+    int PortNumbers(int index) const { return ports_.at(static_cast<std::size_t>(index)).number; }
+    const std::string& PortNames(int index) const { return ports_.at(static_cast<std::size_t>(index)).name; }
 
 public slots:
     void LoadLinkSettings();
@@ -73,6 +75,7 @@ private:
     std::string settingsPath_;
     Hooks hooks_;
     links::PortSource portSource_;
+    std::vector<links::ScannedPort> ports_;
     std::filesystem::file_time_type settingsStamp_{};
 };
 

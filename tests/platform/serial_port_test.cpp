@@ -114,6 +114,28 @@ TEST(SerialPort, ReadByteWaitsForALateByte)
     EXPECT_EQ(byte, std::optional<std::uint8_t>(0x7E));
 }
 
+// The reader's promise of more bytes lets the port sleep through a burst, but never past
+// the read's own limit and never at the cost of a byte.
+TEST(SerialPort, AnExpectedBurstKeepsTheReadLimitAndEveryByte)
+{
+    PtyPair pty;
+    auto port = SerialPort::Open(pty.SlavePath(), 9600);
+    ASSERT_TRUE(port);
+    port->ExpectBytes(1'000'000);  // seventeen minutes of line at 9600 baud
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(port->ReadByte(50));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+    std::thread sign([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pty.SignSends({0x7E, 0x01, 0x02});
+    });
+    std::vector<std::uint8_t> got;
+    while (auto byte = port->ReadByte(300)) got.push_back(*byte);
+    sign.join();
+    EXPECT_EQ(got, (std::vector<std::uint8_t>{0x7E, 0x01, 0x02}));
+}
+
 TEST(SerialPort, ReadByteGivesUpWhenNothingComes)
 {
     PtyPair pty;

@@ -137,9 +137,9 @@ TEST_F(PortFindTest, FindComListsAndMapsAnAdapterWithoutProbing)
     Click("BtnFindComPort");
     const std::vector<std::string> expected = {"[FOUND]: COM1 COM2 ", "[PORT#]: 1 2 ", kSeparator};
     EXPECT_EQ(MonitorLines(), expected);
-    EXPECT_EQ(form->Links().PortCount, 2);
-    EXPECT_EQ(form->Links().PortNames[1], "COM2");
-    EXPECT_EQ(form->Links().PortNumbers[1], 2);
+    EXPECT_EQ(form->Links().PortCount(), 2);
+    EXPECT_EQ(form->Links().PortNames(1), "COM2");
+    EXPECT_EQ(form->Links().PortNumbers(1), 2);
     const std::string adapter = std::filesystem::canonical(fixture.devFolder + "/ttyUSB0").string();
     EXPECT_EQ(Settings().ReadText("SERIALPORTS", "COM2", ""), adapter);
     EXPECT_EQ(Text("LabelMsg"), ".");

@@ -48,6 +48,11 @@ TEST(LinePace, BytesCrossOneAfterAnother)
         EXPECT_EQ(line.Take(t0, t0 + milliseconds(s.atMs), s.waiting), s.crossed) << "at " << s.atMs;
         if (s.nextDoneMs) {
             EXPECT_EQ(line.NextDone(t0), t0 + milliseconds(s.nextDoneMs)) << "at " << s.atMs;
+            // The rest of what waits crosses behind the next byte, one byte time each.
+            const std::size_t left = s.waiting - s.crossed;
+            EXPECT_EQ(line.DoneAt(t0, left),
+                      t0 + milliseconds(s.nextDoneMs + 10 * static_cast<int>(left - 1)))
+                << "at " << s.atMs;
         }
     }
     // The line was free from 200 ms; bytes ready later start when they are ready.

@@ -135,16 +135,10 @@ TEST_P(SignsimFlow, AClientThatNeverReadsCannotGrowTheSign)
     const Bytes replies = ReadAtLeast(fd.Get(), frames * kNoneReply.size());
     finish.join();
     EXPECT_GT(frames, 64u * 1024 / kNoneReply.size()) << "the sign was never pushed to its limit";
-    // Known fault, still open: on an idle machine the pty sign can leave the very last
-    // frame of such a flood unanswered. Every other reply is still checked.
-    const bool lastLost = GetParam().pty && replies.size() == (frames - 1) * kNoneReply.size();
-    const std::size_t answered = lastLost ? frames - 1 : frames;
-    ASSERT_EQ(replies.size(), answered * kNoneReply.size()) << frames << " frames sent";
-    for (std::size_t i = 0; i < answered; ++i)
+    ASSERT_EQ(replies.size(), frames * kNoneReply.size()) << frames << " frames sent";
+    for (std::size_t i = 0; i < frames; ++i)
         ASSERT_TRUE(std::equal(kNoneReply.begin(), kNoneReply.end(), replies.begin() + i * kNoneReply.size()))
             << "reply " << i;
-    if (lastLost)
-        GTEST_SKIP() << "the last of " << frames << " frames got no reply over the pty (known fault)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SignsimFlow, ::testing::Values(Link{"Tcp", false}, Link{"Pty", true}),

@@ -281,6 +281,21 @@ TEST_F(SignsimPty, ServesTcpAndPtyTogether)
     EXPECT_EQ(simtest::ReadReply(line.Get(), kReplyMs).bytes, kNoneReply);
 }
 
+// At 250 baud a byte takes 40 ms, longer than the silence after which stray bytes are
+// reported: the start marker waiting for its second byte is still a frame's start, and
+// the frame is answered rather than logged as stray bytes.
+TEST_F(SignsimPty, ASlowLineKeepsAFrameWholeAfterItsStartMarker)
+{
+    SimProcess::Options options = PtyOptions({"--baud", "250"});
+    options.logFile = dir_.File("sign.log");
+    const SimProcess sim(options);
+    const platform::UniqueFd line = simtest::OpenSerial(sim.PtyPath());
+    simtest::WriteAll(line.Get(), kNoneProbe);
+    EXPECT_EQ(simtest::ReadReply(line.Get(), 10'000).bytes, kNoneReply);
+    EXPECT_EQ(simtest::WaitForLogLine(options.logFile, "RX", kReplyMs),
+              std::vector<std::string>{"RX 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 "});
+}
+
 // At 1200 baud a byte takes 8.33 ms: the 14 bytes of the probe must cross before
 // the sign can answer, and its 15 bytes of reply cross after that.
 TEST_F(SignsimPty, PacesTheLineAtTheGivenSpeed)
