@@ -16,6 +16,7 @@
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+#include "tests/support/ui_form.h"
 
 namespace {
 
@@ -43,84 +44,16 @@ protected:
 
 TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
 {
-    struct Case {
-        const char* name;
-        const char* kind;
-        QString caption;
-    };
-    const Case cases[] = {
-        {"RBBrightManual", "QRadioButton", "Manual"},
-        {"RBBrightAuto", "QRadioButton", "Auto"},
-        {"CBBrightManual", "QComboBox", ""},
-        {"BtnSendPowerBrightToSign", "QPushButton", "Send"},
-        {"GroupBoxBright", "QGroupBox", " Brightness "},
-        {"RGBoardCom1", "QGroupBox", "Board Com1"},
-        {"RGBoardCom2", "QGroupBox", "Return Delay ms"},
-        {"BtnBaud", "QPushButton", "Set Baud"},
-        {"suiBtnPowerOn", "QPushButton", "Power On"},
-        {"suiBtnPowerOff", "QPushButton", "Power Off"},
-        {"suiButtonGetPwr", "QPushButton", "Get"},
-        {"GroupBoxPowerOnOff", "QGroupBox", "Power Manual"},
-        {"CheckBox9", "QCheckBox", "Power On?"},
-        {"suiButton18", "QPushButton", "STID: Show ID"},
-        {"suiButton19", "QPushButton", "STID: Exit"},
-        {"suiButton2", "QPushButton", "UPDT"},
-        {"suiButton13", "QPushButton", "Exit Updt  (A,2)"},
-        {"BtnQver", "QPushButton", "Version"},
-        {"Edit4", "QLineEdit", ""},
-        {"BtnGetAdc", "QPushButton", "Get ADC"},
-        {"EditADC", "QLineEdit", ""},
-        {"RadioGroup2", "QGroupBox", " KEY Press "},
-        {"CBResistorKeyMode", "QCheckBox", "New Resistor Keypad 520-4"},
-        {"suiButtonBeep", "QPushButton", "BEEP"},
-        {"RGBeepMode", "QGroupBox", "Beep Mode"},
-        {"CBBeepMs", "QComboBox", ""},
-        {"GroupBoxCountTimer", "QGroupBox", " Countdown Timer "},
-        {"LabelHour", "QLabel", "Hour"},
-        {"LabelMin", "QLabel", "Minute"},
-        {"LabelSecond", "QLabel", "Second"},
-        {"SuiSpinHour", "QSpinBox", ""},
-        {"SuiSpinMinute", "QSpinBox", ""},
-        {"SuiSpinSecond", "QSpinBox", ""},
-        {"BitBtn3", "QPushButton", ""},
-        {"BitBtn4", "QPushButton", ""},
-        {"BitBtn5", "QPushButton", ""},
-        {"BitBtn6", "QPushButton", ""},
-        {"suiButtonSendTimer", "QPushButton", "Send Value"},
-        {"BtnSendTime", "QPushButton", "Send Time"},
-    };
+    // The form gives every control its class, caption, entries, default and limits;
+    // the radio groups are checked as the page reads them.
     EXPECT_EQ(page.objectName(), "TabSheet_Time");
-    for (const Case& c : cases) {
-        auto* control = page.findChild<QWidget*>(c.name);
-        ASSERT_NE(control, nullptr) << c.name;
-        EXPECT_STREQ(control->metaObject()->className(), c.kind) << c.name;
-        EXPECT_EQ(kit::Caption(*control), c.caption) << c.name;
-        EXPECT_FALSE(control->isHidden()) << c.name;
-    }
+    testsupport::ExpectMatchesForm(page, testsupport::BenchForm("bench/device/setup_page.ui"));
 
     struct Items {
         const char* name;
         QStringList items;
         int index;
     };
-    const Items lists[] = {
-        {"CBBrightManual",
-         {"00:BRI 12%", "01:BRI 25%", "02:BRI 38%", "03:BRI 50%", "04:BRI 63%", "05:BRI 75%", "06:BRI 88%",
-          "07:BRI 100%"},
-         0},
-        {"CBBeepMs",
-         {"10: Beep 10ms", "20: Beep 20ms", "40: Beep 40ms", "100:Beep 100ms", "200:Beep 200ms",
-          "250:Beep 250ms"},
-         2},
-    };
-    for (const Items& l : lists) {
-        auto* box = &Find<QComboBox>(l.name);
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-        EXPECT_EQ(items, l.items) << l.name;
-        EXPECT_EQ(box->currentIndex(), l.index) << l.name;
-        EXPECT_FALSE(box->isEditable()) << l.name;
-    }
     QStringList keys;
     for (int k = 1; k <= 15; ++k) keys << QString("KEY%1").arg(k);
     const Items groups[] = {
@@ -138,18 +71,6 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
         EXPECT_EQ(items, g.items) << g.name;
         EXPECT_EQ(kit::RadioIndex(*group), g.index) << g.name;
     }
-    struct Spin {
-        const char* name;
-        int maximum;
-    };
-    for (const Spin& s : {Spin{"SuiSpinHour", 99}, Spin{"SuiSpinMinute", 59}, Spin{"SuiSpinSecond", 59}}) {
-        auto* spin = &Find<QSpinBox>(s.name);
-        EXPECT_EQ(spin->value(), 2) << s.name;
-        EXPECT_EQ(spin->minimum(), 0) << s.name;
-        EXPECT_EQ(spin->maximum(), s.maximum) << s.name;
-    }
-    EXPECT_TRUE(Find<QRadioButton>("RBBrightAuto").isChecked());
-    EXPECT_TRUE(Find<QCheckBox>("CBResistorKeyMode").isChecked());
 }
 
 TEST_F(SetupPageTest, EveryButtonSendsItsFrame)

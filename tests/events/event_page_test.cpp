@@ -20,6 +20,7 @@
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+#include "tests/support/ui_form.h"
 
 using testsupport::kSeparator;
 
@@ -75,74 +76,15 @@ QStringList ItemsOf(const QComboBox& box)
 
 TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
 {
-    struct Case {
-        const char* name;
-        const char* kind;
-        QString caption;
-        QString text;
-    };
-    const Case cases[] = {
-        {"BtnExitEvent", "QPushButton", "00: Exit Event Status", ""},
-        {"BtnEnterEven", "QPushButton", "01: Initial Event Status", ""},
-        {"BtnClearScreen", "QPushButton", "02: Clear LED Screen", ""},
-        {"BtnActionFromMemB", "QPushButton", "03: Action ", ""},
-        {"BtnMoveUp", "QPushButton", "04: Move Up", ""},
-        {"BtnMoveDown", "QPushButton", "04: Move Down", ""},
-        {"BtnFlash", "QPushButton", "05: Flash", ""},
-        {"BtnFlashNot", "QPushButton", "05: Normal", ""},
-        {"BtnTextOut", "QPushButton", "06: Send Text", ""},
-        {"BtnStartEvent", "QPushButton", "07: Start Windows", ""},
-        {"BtnClearBackWnd", "QPushButton", "08: Clear Buffers", ""},
-        {"BtnEventPgmLink", "QPushButton", "9: Send Link", ""},
-        {"BtnInsertCharIndexEvent", "QPushButton", "Insert Icon", ""},
-        {"RadioSendToWindow", "QGroupBox", "Event Mode", ""},
-        {"RadioMemoPosiText", "QGroupBox", "Selected Memory ", ""},
-        {"RadioGroup1", "QGroupBox", "Send  to ", ""},
-        {"RadioAlign", "QGroupBox", "Align in Mem B", ""},
-        {"RadioMemoPosi", "QGroupBox", "Selected Memory ", ""},
-        {"RadioMemoPosiBitmap", "QGroupBox", "Selected Memory ", ""},
-        {"Label9", "QLabel", "File ID:", ""},
-        {"Label42", "QCheckBox", "Font Asian", ""},
-        {"CheckMultiLines", "QCheckBox", "Auto Wrap / Multi Lines", ""},
-        {"CheckBlackMoveUp", "QCheckBox", "Black Value", ""},
-        {"EditText", "QLineEdit", "", "Text"},
-        {"LabelCount", "QLabel", "Bytes:4", ""},
-        {"EditXtxt", "QLineEdit", "", "0"},
-        {"EditWtxt", "QLineEdit", "", "64"},
-        {"EditYtxt", "QLineEdit", "", "0"},
-        {"EditHtxt", "QLineEdit", "", "16"},
-        {"EditXcls", "QLineEdit", "", "0"},
-        {"EditWcls", "QLineEdit", "", "64"},
-        {"EditYcls", "QLineEdit", "", "0"},
-        {"EditHcls", "QLineEdit", "", "16"},
-        {"EditXact1", "QLineEdit", "", "0"},
-        {"EditWact1", "QLineEdit", "", "64"},
-        {"EditYact1", "QLineEdit", "", "0"},
-        {"EditHact1", "QLineEdit", "", "16"},
-        {"EditXact2", "QLineEdit", "", "0"},
-        {"EditWact2", "QLineEdit", "", "64"},
-        {"EditYact2", "QLineEdit", "", "0"},
-        {"EditHact2", "QLineEdit", "", "16"},
-        {"EditLines", "QLineEdit", "", "16"},
-        {"LabelWidth01", "QLabel", "Width = 0 is  Screen Width", ""},
-        {"LabelHeight01", "QLabel", "Height = 0 is  Screen Height", ""},
-        {"StringGridWindows", "QTableWidget", "", ""},
-    };
+    // The form gives every control its class, caption, text and check; the radio
+    // groups, the lists the page fills and the tabs are checked as the page reads them.
     EXPECT_EQ(page.objectName(), "TabSheet_Event");
-    for (const Case& c : cases) {
-        auto* control = page.findChild<QWidget*>(c.name);
-        ASSERT_NE(control, nullptr) << c.name;
-        EXPECT_STREQ(control->metaObject()->className(), c.kind) << c.name;
-        EXPECT_EQ(kit::Caption(*control), c.caption) << c.name;
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            EXPECT_EQ(edit->text(), c.text) << c.name;
-        }
-    }
-    for (int i = 0; i < 7; ++i) {
-        auto* check = page.findChild<QCheckBox*>(QString("CheckBox%1").arg(i + 2));
-        ASSERT_NE(check, nullptr);
-        EXPECT_EQ(check->text(), QString("Window 0%1").arg(i + 1));
-        EXPECT_TRUE(check->isChecked());
+    testsupport::ExpectMatchesForm(
+        page, testsupport::BenchForm("bench/events/event_page.ui"),
+        {"Image6.visible", "RadioMemoPosiText.visible", "RadioMemoPosi1.visible", "ComboWndID.editable"});
+    // The page hides these in code until their mode is chosen.
+    for (const char* name : {"Image6", "RadioMemoPosiText", "RadioMemoPosi1"}) {
+        EXPECT_TRUE(Find<QWidget>(name).isHidden()) << name;
     }
     struct Group {
         const char* name;

@@ -41,11 +41,7 @@ inline std::vector<std::uint8_t> NoneReply(std::vector<std::uint8_t> data = {0x0
     return protocol::WireFrame(protocol::kAllSignsId, content);
 }
 
-inline std::vector<std::uint8_t> Unescaped(std::vector<std::uint8_t> bytes)
-{
-    bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
-    return bytes;
-}
+using testsupport::Unescaped;
 
 inline std::vector<std::uint8_t> Join(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
 {

@@ -11,13 +11,18 @@ namespace testsupport {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The bytes of a FrameText frame as the sign reads them: converted and unescaped.
-inline Bytes FrameBytes(const std::string& frameText)
+// Frame bytes with their escapes undone, as the reader of either end holds them.
+inline Bytes Unescaped(Bytes bytes)
 {
-    Bytes bytes = protocol::FrameTextToBytes(frameText);
     if (bytes.empty()) return bytes;
     bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
     return bytes;
+}
+
+// The bytes of a FrameText frame as the sign reads them: converted and unescaped.
+inline Bytes FrameBytes(const std::string& frameText)
+{
+    return Unescaped(protocol::FrameTextToBytes(frameText));
 }
 
 // The data bytes of a FrameText frame: after the command, before the check.

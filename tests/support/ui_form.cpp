@@ -129,6 +129,8 @@ std::map<QString, QString> WithDefaults(const UiWidget& declared)
     if (is("QPlainTextEdit")) properties.try_emplace("plainText", QString());
     if (is("QCheckBox") || is("QRadioButton")) properties.try_emplace("checked", "false");
     if (is("QToolButton")) properties.try_emplace("text", QString());
+    if (is("QComboBox")) properties.try_emplace("editable", "false");
+    if (is("QSpinBox")) properties.try_emplace("minimum", "0");
     if (is("QComboBox") && declared.items && !declared.items->isEmpty())
         properties.try_emplace("currentIndex", "0");
     return properties;
@@ -180,9 +182,14 @@ void ExpectMatchesForm(const QWidget& root, const std::string& formPath,
         // A page given itself stands for the form's own widget, whatever name it has.
         if (i == 0 && widget == nullptr) widget = &root;
         ASSERT_NE(widget, nullptr) << "missing control";
-        EXPECT_TRUE(widget->inherits(declared.className.toLatin1().constData()))
-            << "a " << widget->metaObject()->className() << ", the form says "
-            << declared.className.toStdString();
+        // A control is of the form's class exactly; a page may be a subclass of its form's.
+        if (i == 0) {
+            EXPECT_TRUE(widget->inherits(declared.className.toLatin1().constData()))
+                << "a " << widget->metaObject()->className() << ", the form says "
+                << declared.className.toStdString();
+        } else {
+            EXPECT_EQ(std::string(widget->metaObject()->className()), declared.className.toStdString());
+        }
         for (const auto& [property, value] : WithDefaults(declared)) {
             if (!fromForm(property.toStdString())) continue;
             EXPECT_EQ(Shown(widget->property(property.toLatin1().constData())).toStdString(),
