@@ -79,9 +79,10 @@ TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
     // The form gives every control its class, caption, text and check; the radio
     // groups, the lists the page fills and the tabs are checked as the page reads them.
     EXPECT_EQ(page.objectName(), "TabSheet_Event");
-    testsupport::ExpectMatchesForm(
-        page, testsupport::BenchForm("bench/events/event_page.ui"),
-        {"Image6.visible", "RadioMemoPosiText.visible", "RadioMemoPosi1.visible", "ComboWndID.editable"});
+    testsupport::ExpectMatchesForm(page, testsupport::BenchForm("bench/events/event_page.ui"),
+                                   {"Image6.visible", "RadioMemoPosiText.visible", "RadioMemoPosi1.visible",
+                                    "ComboWndID.editable", "TabEvent_Cls.visible", "TabEvent_Action.visible",
+                                    "TabEvent_Action2.visible", "TabEvent_Action3.visible"});
     // The page hides these in code until their mode is chosen.
     for (const char* name : {"Image6", "RadioMemoPosiText", "RadioMemoPosi1"}) {
         EXPECT_TRUE(Find<QWidget>(name).isHidden()) << name;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QXmlStreamReader>
@@ -74,6 +75,8 @@ void ReadWidget(QXmlStreamReader& xml, std::vector<UiWidget>& widgets)
             if (!value) continue;
             if (name == "visible")
                 widgets[at].hidden = *value == "false";
+            else if (name == "buddy")
+                widgets[at].buddy = *value;
             else if (kCompared.count(name))
                 widgets[at].properties[name] = *value;
         } else if (kind == u"attribute") {
@@ -125,10 +128,12 @@ std::map<QString, QString> WithDefaults(const UiWidget& declared)
 {
     std::map<QString, QString> properties = declared.properties;
     const auto is = [&](const char* className) { return declared.className == className; };
+    if (is("QLineEdit") || is("QPlainTextEdit")) properties.try_emplace("readOnly", "false");
     if (is("QLineEdit")) properties.try_emplace("text", QString());
     if (is("QPlainTextEdit")) properties.try_emplace("plainText", QString());
     if (is("QCheckBox") || is("QRadioButton")) properties.try_emplace("checked", "false");
-    if (is("QToolButton")) properties.try_emplace("text", QString());
+    if (is("QPushButton") || is("QToolButton") || is("QCheckBox") || is("QRadioButton"))
+        properties.try_emplace("text", QString());
     if (is("QComboBox")) properties.try_emplace("editable", "false");
     if (is("QSpinBox")) properties.try_emplace("minimum", "0");
     if (is("QComboBox") && declared.items && !declared.items->isEmpty())
@@ -196,6 +201,11 @@ void ExpectMatchesForm(const QWidget& root, const std::string& formPath,
                       value.toStdString())
                 << property.toStdString();
         }
+        if (declared.buddy && fromForm("buddy")) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            ASSERT_TRUE(label != nullptr && label->buddy() != nullptr) << "names no field";
+            EXPECT_EQ(label->buddy()->objectName().toStdString(), declared.buddy->toStdString()) << "buddy";
+        }
         if (declared.items && fromForm("items")) {
             EXPECT_EQ(Texts(EntriesOf(*widget)), Texts(*declared.items)) << "entries";
         }
@@ -205,6 +215,9 @@ void ExpectMatchesForm(const QWidget& root, const std::string& formPath,
             ASSERT_NE(tabs, nullptr) << "not a page of a tab widget";
             EXPECT_EQ(tabs->tabText(tabs->indexOf(widget)).toStdString(), declared.tabTitle->toStdString())
                 << "tab title";
+            if (fromForm("visible")) {
+                EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(widget))) << "tab shown";
+            }
         }
         // A tab widget shows one page at a time: its pages' own visibility is the tabs'.
         if (i > 0 && !declared.tabTitle && fromForm("visible")) {

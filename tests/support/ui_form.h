@@ -16,8 +16,9 @@ namespace testsupport {
 struct UiWidget {
     QString name;
     QString className;
-    std::map<QString, QString> properties;  // text, title, plainText, checked, readOnly, ...
+    std::map<QString, QString> properties;  // text, title, plainText, checked, readOnly, value, ...
     std::optional<QString> tabTitle;
+    std::optional<QString> buddy;  // labels: the field they name
     std::optional<QStringList> items;
     bool hidden = false;  // the form sets visible to false
 };
@@ -30,10 +31,12 @@ std::vector<UiWidget> ReadUiForm(const std::string& path);
 std::string BenchForm(const std::string& relative);
 
 // Checks every widget a form declares against the built page or window: it exists
-// under root (the form's own widget may be root itself) with the form's class, shows the form's texts,
-// titles, checks, tool tips and list entries, and is hidden when the form hides it. What the page sets in
-// code is left to the caller's own rows and named in setInCode as "Name.what", what being a property name,
-// "items", "tab" or "visible", or as "Name" for all of it.
+// under root (the form's own widget may be root itself) with the form's class, and
+// shows the form's texts, titles, checks, limits, tool tips, entries and label
+// buddies (or the defaults of what the form leaves out), hidden when the form hides
+// it. What the page sets in code is left to the caller's own rows and named in
+// setInCode as "Name.what" (a property name, "items", "buddy", "tab" or "visible")
+// or as "Name" for all of it.
 void ExpectMatchesForm(const QWidget& root, const std::string& formPath,
                        const std::set<std::string>& setInCode = {});
 
