@@ -1,14 +1,17 @@
 #include "bench/device/setup_page.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <functional>
 
 #include "bench/device/clock_frames.h"
 #include "bench/kit/control_text.h"
@@ -70,6 +73,43 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
         for (QRadioButton* item : kit::RadioItems(*group)) items << item->text();
         EXPECT_EQ(items, g.items) << g.name;
         EXPECT_EQ(kit::RadioIndex(*group), g.index) << g.name;
+    }
+}
+
+// The form check itself: a page that differs from its form in any one respect fails
+// it once, naming the control.
+TEST_F(SetupPageTest, FormCheckFindsEveryKindOfDifference)
+{
+    struct Case {
+        const char* control;
+        std::function<void(QWidget&)> change;
+    };
+    const Case cases[] = {
+        {"LabelHour", [](QWidget& w) { static_cast<QLabel&>(w).setText("Hours"); }},
+        {"GroupBoxBright", [](QWidget& w) { static_cast<QGroupBox&>(w).setTitle("Bright"); }},
+        {"SuiSpinHour", [](QWidget& w) { static_cast<QSpinBox&>(w).setValue(5); }},
+        {"SuiSpinMinute", [](QWidget& w) { static_cast<QSpinBox&>(w).setMaximum(60); }},
+        {"SuiSpinSecond", [](QWidget& w) { static_cast<QSpinBox&>(w).setMinimum(1); }},
+        {"CBBeepMs", [](QWidget& w) { static_cast<QComboBox&>(w).setCurrentIndex(0); }},
+        {"CBBrightManual", [](QWidget& w) { static_cast<QComboBox&>(w).addItem("08:BRI 110%"); }},
+        {"CBBeepMs", [](QWidget& w) { static_cast<QComboBox&>(w).setEditable(true); }},
+        {"CBResistorKeyMode", [](QWidget& w) { static_cast<QCheckBox&>(w).setChecked(false); }},
+        {"EditADC", [](QWidget& w) { static_cast<QLineEdit&>(w).setReadOnly(true); }},
+        {"Edit4", [](QWidget& w) { static_cast<QLineEdit&>(w).setText("V1"); }},
+        {"BtnBaud", [](QWidget& w) { w.hide(); }},
+    };
+    for (const Case& c : cases) {
+        SetupPage fresh(host);
+        c.change(PageDriver(fresh).Find<QWidget>(c.control));
+        ::testing::TestPartResultArray failures;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            testsupport::ExpectMatchesForm(fresh, testsupport::BenchForm("bench/device/setup_page.ui"));
+        }
+        ASSERT_EQ(failures.size(), 1) << c.control;
+        EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(c.control), std::string::npos)
+            << failures.GetTestPartResult(0).message();
     }
 }
 

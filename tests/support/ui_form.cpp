@@ -14,8 +14,9 @@ namespace testsupport {
 namespace {
 
 // The properties whose value in the form is the value the widget shows.
-const std::set<QString> kCompared = {"text",     "title",   "plainText",   "checked",
-                                     "readOnly", "toolTip", "currentIndex"};
+const std::set<QString> kCompared = {"text",     "title",   "plainText",    "checked",
+                                     "readOnly", "toolTip", "currentIndex", "editable",
+                                     "value",    "minimum", "maximum"};
 
 // Reads the value of the <property> or <attribute> the reader stands on and leaves
 // it at its end; values that are no plain text (sizes, fonts) give nothing.
