@@ -238,10 +238,12 @@ int Run(signlink::LoadedLibrary& lib, const Command& command, const Place& place
         SfComSelectRecord link{};
         SfIpRecord ip{};
         int32_t id = 0;
-        const bool ok = Report("SF_RetComPort", lib.SF_RetComPort(&com)) &
-                        Report("SF_RetComSelect", lib.SF_RetComSelect(&link)) &
-                        Report("SF_RetBroadcastIp", lib.SF_RetBroadcastIp(&ip)) &
-                        Report("SF_RetScreenId", lib.SF_RetScreenId(&id));
+        // Every setting is read and reported, whichever fails.
+        const bool comOk = Report("SF_RetComPort", lib.SF_RetComPort(&com));
+        const bool linkOk = Report("SF_RetComSelect", lib.SF_RetComSelect(&link));
+        const bool ipOk = Report("SF_RetBroadcastIp", lib.SF_RetBroadcastIp(&ip));
+        const bool idOk = Report("SF_RetScreenId", lib.SF_RetScreenId(&id));
+        const bool ok = comOk && linkOk && ipOk && idOk;
         std::printf("COM=%d\nBaudRate=%d\nWaitTimeMs=%d\n", com.com, com.baudRate, com.waitTimeMs);
         std::printf("link=%s\n", link.link == 0 ? "rs232" : "tcp");
         std::printf("BroadCastId=%d.%d.%d.%d\n", ip.part[0], ip.part[1], ip.part[2], ip.part[3]);

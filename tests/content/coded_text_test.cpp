@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_bytes.h"
+#include "tests/support/frame_bytes.h"
 
 using namespace content;
-using contenttest::Bytes;
+using testsupport::Bytes;
 
 TEST(ProgramTextBytes, TranslatesBraceCodesBySixteens)
 {

@@ -11,179 +11,105 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "bench/content/switch_file_id_page.h"
 #include "bench/content/switch_program_page.h"
 #include "bench/content/variable_page.h"
 #include "bench/kit/control_text.h"
+#include "tests/support/page_controls.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+#include "tests/support/ui_form.h"
 
-// Every control of the three pages: its kind, caption, items, default and visibility.
+// Every control of the three pages as their forms declare it, and what the pages set
+// in code: the lists they fill, the defaults they choose and how their radio groups
+// read.
 namespace {
 
-enum class Kind { Button, Label, Edit, Combo, Check, Group, Radio, Grid, Memo, Tool };
+using testsupport::ControlCase;
+using testsupport::ControlKind;
+using testsupport::NumberItems;
 
-struct Control {
+// The radio groups as the pages read them: the chosen entry, the entry count and the
+// first and last entries.
+struct RadioRow {
     const char* name;
-    Kind kind;
-    const char* caption = nullptr;  // caption, edit text or chosen entry
-    int items = -1;                 // entry count of a list or radio group
-    const char* first = nullptr;    // first entry
-    const char* last = nullptr;     // last entry
-    bool visible = true;
+    const char* chosen;
+    int items;
+    const char* first;
+    const char* last;
 };
 
-const Control kSwitchFileId[] = {
-    {"Label13", Kind::Group, "Select Running Program File(s) "},
-    {"CBPgmGroup", Kind::Combo, "A", 26, "A", "Z"},
-    {"CBStartProgram", Kind::Combo, "0", 1024, "0", "1023"},
-    {"CBEndProgram", Kind::Combo, "999", 1024, "0", "1023"},
-    {"Label2", Kind::Label, "Program Group"},
-    {"Label3", Kind::Label, "Start File ID"},
-    {"Label4", Kind::Label, "End File ID"},
-    {"suiButton17", Kind::Button, "All"},
-    {"CheckInterrupt", Kind::Check, "Break running program"},
-    {"GroupBox11", Kind::Group, "Level 2. PRAM (Ram Play Table )"},
-    {"BtnCreatePlayList", Kind::Button, "Switch Program by File ID"},
-    {"BtnCreatePlayList1", Kind::Button, "Exit to Normal Program"},
-    {"CBPgmLoops", Kind::Combo, "Loop Allways", 7, "Loop Allways", "Loop 6 Times"},
-    {"CBPgmSeconds", Kind::Combo, "All Time", 11, "All Time", "10 Seconds"},
-    {"GroupBox8", Kind::Group, "Level 3. PLAY (Flash Play Table )"},
-    {"BtnCreatePlayFlashList", Kind::Button, "Switch Program by File ID"},
-    {"BtnCreatePlayFlashList1", Kind::Button, "Exit to Normal Program"},
-    {"GroupBoxLevel1", Kind::Group, "Level 1. EVENT"},
-    {"BtnEvent", Kind::Button, "Event   (V394)"},
-    {"BtnQuitEvent", Kind::Button, "Exit   (V394)"},
-    {"LabelPgmList", Kind::Label, "Program List:"},
-    {"StringGrid1", Kind::Grid},
-    {"BtnGetAlias", Kind::Button, "ALAS: Get Program Alias"},
-    {"CheckBoxVer393", Kind::Check, "Use next ID"},
-    {"GroupBoxGetAlias", Kind::Group, "Get Running Alias"},
-    {"LabelAlias", Kind::Label, "Program:                ID: "},
-    {"BtnGetCurrentRunningAlias", Kind::Button, "ALAS: Get Runing PGM id"},
-    {"Edit1", Kind::Edit, ""},
-    {"Edit2", Kind::Edit, ""},
-    {"CheckHide", Kind::Check, "Hide?"},
-    {"BtnDelePgm", Kind::Button, "DELP: Delete PGM"},
-    {"GroupBox12", Kind::Group, "GETX  ( Get empty id automatic )"},
-    {"EditStart", Kind::Edit, "200"},
-    {"ComboBoxScale", Kind::Combo, "10", 5, "1", "15"},
-    {"suiButton16", Kind::Button, "Get Empty Pgm ID"},
-    {"EditGetx", Kind::Edit, ""},
+struct PageForm {
+    const char* objectName;
+    const char* form;
+    std::set<std::string> setInCode;
+    std::vector<ControlCase> rows;
+    std::vector<RadioRow> radios;
 };
 
-const Control kSwitchProgram[] = {
-    {"LabelProgramSwitch", Kind::Label, "Select Running Program Order"},
-    {"GroupBoxProgramSwitch", Kind::Group, " Program Running Select  (PRAM)"},
-    {"suiButton3", Kind::Button, "PRAM: Program 1"},
-    {"suiButton6", Kind::Button, "PRAM: Program 4"},
-    {"suiButton11", Kind::Button, "PRAM: Program 9"},
-    {"suiButton12", Kind::Button, "PRAM: Program 1-9"},
-    {"GroupBox3", Kind::Group, "Program Multi Select (PRAM)"},
-    {"Label16", Kind::Label, "Start: "},
-    {"Label17", Kind::Label, "End:"},
-    {"CBProgramStart", Kind::Combo, "1", 9, "1", "9"},
-    {"CBProgramEnd", Kind::Combo, "1", 9, "1", "9"},
-    {"BtnSendMultiProgram", Kind::Button, "PRAM: Select Ranger"},
-    {"CBPgmLoops1", Kind::Combo, "0", 7, "0", "6"},
-    {"CBPgmSeconds1", Kind::Combo, "0 S", 11, "0 S", "10 S"},
-    {"BtnSendProgramSwitch", Kind::Button, "PRAM: Quit Selected"},
-    {"Memo2", Kind::Memo, "MESG 7E 01 FE FE 00 06 4D 45 53 47 00 00 FF FF 7E 00 "},
-};
-
-const Control kVariable[] = {
-    {"RGVariableType", Kind::Radio, "VRAM: Ram Variable ( < 16 Bytes)", 2, "VRAM: Ram Variable ( < 16 Bytes)",
-     "VROM: Rom (Flash) Variable ( < 32 Bytes)"},
-    {"CBVarID", Kind::Combo, "Var-RAM 0", 8, "Var-RAM 0", "Var-RAM 7"},
-    {"LabelVarName", Kind::Label, "Variable Name: "},
-    {"LabelVarString", Kind::Label, "Variable String : "},
-    {"EditVarString", Kind::Edit, "Hello"},
-    {"EditHexString", Kind::Edit, nullptr, -1, nullptr, nullptr, false},
-    {"BtnCreateRom", Kind::Button, "Send Variable"},
-    {"GroupBoxInsertVar", Kind::Group, "Insert Bitmap Text  "},
-    {"CBFontTableNum", Kind::Combo, " No.0", 128, " No.0", " No.127"},
-    {"BtnInsertCharIndex", Kind::Button, "Insert Char-Bitmap"},
-    {"GroupBox6", Kind::Group, "Insert Color"},
-    {"ComboBox_Color1", Kind::Combo},
-    {"suiButtonInsertColor", Kind::Button, "Insert Color"},
-    {"suiButton20", Kind::Button, "Read Variable [MRED]"},
-    {"RGMredMode", Kind::Radio, "Flash", 5, "Flash", "RAM"},
-    {"Edit10", Kind::Edit, "A000"},
-    {"LabelFlashAddress", Kind::Label, "Flash Address"},
-    {"Edit11", Kind::Edit, "20"},
-    {"LabelMredBytes", Kind::Label, "Bytes"},
-    {"Edit9", Kind::Edit, ""},
-    {"RGForecourt", Kind::Radio, "", 6, "Program 01", "Program 06"},
-    {"RGOilWindows", Kind::Radio, "", 6, "Windows 1", "Windows 6"},
-    {"SpeedButton7", Kind::Tool},
-};
-
-bool IsKind(const QWidget& w, Kind kind)
+const std::vector<PageForm>& Pages()
 {
-    switch (kind) {
-        case Kind::Button:
-            return qobject_cast<const QPushButton*>(&w);
-        case Kind::Label:
-            return qobject_cast<const QLabel*>(&w);
-        case Kind::Edit:
-            return qobject_cast<const QLineEdit*>(&w);
-        case Kind::Combo:
-            return qobject_cast<const QComboBox*>(&w);
-        case Kind::Check:
-            return qobject_cast<const QCheckBox*>(&w);
-        case Kind::Group:
-        case Kind::Radio:
-            return qobject_cast<const QGroupBox*>(&w);
-        case Kind::Grid:
-            return qobject_cast<const QTableWidget*>(&w);
-        case Kind::Memo:
-            return qobject_cast<const QPlainTextEdit*>(&w);
-        case Kind::Tool:
-            return qobject_cast<const QToolButton*>(&w);
-    }
-    return false;
+    static const std::vector<PageForm> pages = {
+        {"TabSheet_ProgramSelect",
+         "bench/content/switch_file_id_page.ui",
+         {"CBStartProgram.items", "CBEndProgram.items"},
+         {
+             {.name = "CBStartProgram",
+              .kind = ControlKind::DropDown,
+              .items = NumberItems(0, 1023),
+              .current = "0"},
+             {.name = "CBEndProgram",
+              .kind = ControlKind::DropDown,
+              .items = NumberItems(0, 1023),
+              .current = "999"},
+         },
+         {}},
+        {"TabSheet_Program2", "bench/content/switch_program_page.ui", {}, {}, {}},
+        {"TabSheet_StringFile",
+         "bench/content/variable_page.ui",
+         {"CBVarID.items", "CBFontTableNum.items"},
+         {
+             {.name = "CBVarID",
+              .kind = ControlKind::DropDown,
+              .items = NumberItems(0, 7, 1, "Var-RAM "),
+              .current = "Var-RAM 0"},
+             {.name = "CBFontTableNum",
+              .kind = ControlKind::DropDown,
+              .items = NumberItems(0, 127, 1, " No."),
+              .current = " No.0"},
+         },
+         {
+             {"RGVariableType", "VRAM: Ram Variable ( < 16 Bytes)", 2, "VRAM: Ram Variable ( < 16 Bytes)",
+              "VROM: Rom (Flash) Variable ( < 32 Bytes)"},
+             {"RGMredMode", "Flash", 5, "Flash", "RAM"},
+             {"RGForecourt", "", 6, "Program 01", "Program 06"},
+             {"RGOilWindows", "", 6, "Windows 1", "Windows 6"},
+         }},
+    };
+    return pages;
 }
 
-void CheckControls(QWidget& page, const char* pageName, const Control* begin, const Control* end)
+void CheckPage(QWidget& page, const PageForm& form)
 {
-    EXPECT_EQ(page.objectName(), pageName);
+    SCOPED_TRACE(form.objectName);
+    EXPECT_EQ(page.objectName(), form.objectName);
     page.show();
-    for (const Control* c = begin; c != end; ++c) {
-        SCOPED_TRACE(c->name);
-        auto* w = page.findChild<QWidget*>(c->name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(IsKind(*w, c->kind));
-        EXPECT_EQ(w->isVisible(), c->visible);
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
-            if (c->caption) {
-                EXPECT_EQ(box->currentText().toStdString(), c->caption);
-            }
-            if (c->items >= 0) {
-                EXPECT_EQ(box->count(), c->items);
-            }
-            if (c->first) {
-                EXPECT_EQ(box->itemText(0).toStdString(), c->first);
-            }
-            if (c->last) {
-                EXPECT_EQ(box->itemText(box->count() - 1).toStdString(), c->last);
-            }
-        } else if (c->kind == Kind::Radio) {
-            const auto items = kit::RadioItems(*w);
-            ASSERT_EQ(static_cast<int>(items.size()), c->items);
-            EXPECT_EQ(items.front()->text().toStdString(), c->first);
-            EXPECT_EQ(items.back()->text().toStdString(), c->last);
-            const int chosen = kit::RadioIndex(*w);
-            EXPECT_EQ(chosen < 0 ? std::string() : items[chosen]->text().toStdString(), c->caption);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            if (c->caption) {
-                EXPECT_EQ(edit->text().toStdString(), c->caption);
-            }
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-            EXPECT_EQ(memo->toPlainText().toStdString(), c->caption);
-        } else if (c->caption) {
-            EXPECT_EQ(kit::Caption(*w).toStdString(), c->caption);
-        }
+    testsupport::ExpectMatchesForm(page, testsupport::BenchForm(form.form), form.setInCode);
+    for (const ControlCase& row : form.rows) testsupport::ExpectControl(page, row);
+    for (const RadioRow& r : form.radios) {
+        SCOPED_TRACE(r.name);
+        auto* group = page.findChild<QWidget*>(r.name);
+        ASSERT_NE(group, nullptr);
+        const auto items = kit::RadioItems(*group);
+        ASSERT_EQ(static_cast<int>(items.size()), r.items);
+        EXPECT_EQ(items.front()->text().toStdString(), r.first);
+        EXPECT_EQ(items.back()->text().toStdString(), r.last);
+        const int chosen = kit::RadioIndex(*group);
+        EXPECT_EQ(chosen < 0 ? std::string() : items[chosen]->text().toStdString(), r.chosen);
     }
 }
 
@@ -194,11 +120,11 @@ TEST(ContentControls, EveryControlOfTheThreePages)
     testsupport::TempDir dir;
     testsupport::TestBenchHost host(dir.Path());
     SwitchFileIdPage fileId(host);
-    CheckControls(fileId, "TabSheet_ProgramSelect", std::begin(kSwitchFileId), std::end(kSwitchFileId));
+    CheckPage(fileId, Pages()[0]);
     SwitchProgramPage program(host);
-    CheckControls(program, "TabSheet_Program2", std::begin(kSwitchProgram), std::end(kSwitchProgram));
+    CheckPage(program, Pages()[1]);
     VariablePage variable(host);
-    CheckControls(variable, "TabSheet_StringFile", std::begin(kVariable), std::end(kVariable));
+    CheckPage(variable, Pages()[2]);
 }
 
 TEST(ContentControls, ChecksAndGridStartAsGiven)

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_bytes.h"
+#include "tests/support/frame_bytes.h"
 
 using namespace content;
-using contenttest::Bytes;
+using testsupport::Bytes;
 
 TEST(AliasFrame, ListingRequestsWithAndWithoutNextId)
 {
@@ -23,11 +23,11 @@ TEST(AliasFrame, ListingRequestsWithAndWithoutNextId)
         {false, 5, 900, {0x10, 0x00, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(
-            contenttest::DataOf(BuildAliasFrame(0xFEFE, ListingRequest(c.useNext, c.asked, c.start)).Text()),
-            c.data);
+        EXPECT_EQ(testsupport::FrameData(
+                      BuildAliasFrame(0xFEFE, ListingRequest(c.useNext, c.asked, c.start)).Text()),
+                  c.data);
     }
-    EXPECT_EQ(contenttest::DataOf(BuildAliasFrame(0xFEFE, AliasRequest{}).Text()),
+    EXPECT_EQ(testsupport::FrameData(BuildAliasFrame(0xFEFE, AliasRequest{}).Text()),
               (Bytes{0x20, 0x00, 0xFF, 0xFF}));
 }
 
@@ -38,7 +38,7 @@ TEST(AliasReply, RecordFields)
         name.resize(16, '\0');
         data.insert(data.end(), name.begin(), name.end());
         data.push_back(hidden);
-        return contenttest::ReplyFrame("ALAS", data);
+        return testsupport::ReplyFrame("ALAS", data);
     };
     struct Case {
         Bytes reply;
@@ -51,9 +51,9 @@ TEST(AliasReply, RecordFields)
         {record(200, "AB", 0), ReplyState::Ok, 200, "AB", false},
         {record(300, "ABCDEFGHIJKLMNOP", 1), ReplyState::Ok, 300, "ABCDEFGHIJKLMNOP", true},
         {record(5, "\xC4\xE3", 0x80), ReplyState::Ok, 5, "\xC4\xE3", true},
-        {contenttest::ReplyFrame("ALAS", {0x01}), ReplyState::BadStatus, 0, "", false},
+        {testsupport::ReplyFrame("ALAS", {0x01}), ReplyState::BadStatus, 0, "", false},
         // A short record: the missing fields read as zero, not as older buffer bytes.
-        {contenttest::ReplyFrame("ALAS", {0x00, 0x00, 0x07, 0x00, 'Q'}), ReplyState::Ok, 7, "Q", false},
+        {testsupport::ReplyFrame("ALAS", {0x00, 0x00, 0x07, 0x00, 'Q'}), ReplyState::Ok, 7, "Q", false},
     };
     for (const Case& c : cases) {
         Bytes buffer(1024, 0x55);
@@ -74,13 +74,13 @@ TEST(GetxFrame, RequestAndReply)
 {
     EXPECT_EQ(BuildGetxFrame(0xFEFE, 10, 200).Text(),
               "7E 01 FE FE 00 0A 47 45 54 58 0A 00 00 C8 04 00 FF FF 7E 00 ");
-    EXPECT_EQ(contenttest::DataOf(BuildGetxFrame(0xFEFE, 15, 126).Text()),
+    EXPECT_EQ(testsupport::FrameData(BuildGetxFrame(0xFEFE, 15, 126).Text()),
               (Bytes{0x0F, 0x00, 0x00, 0x7E, 0x04, 0x00}));
-    const Bytes ok = contenttest::ReplyFrame("GETX", {0x00, 0x00, 0x01, 0x2C});
+    const Bytes ok = testsupport::ReplyFrame("GETX", {0x00, 0x00, 0x01, 0x2C});
     const GetxReply got = DecodeGetxReply(ok, static_cast<int>(ok.size()));
     EXPECT_EQ(got.state, ReplyState::Ok);
     EXPECT_EQ(got.fileId, 300);
-    const Bytes none = contenttest::ReplyFrame("GETX", {0x02, 0x00, 0x00, 0x00});
+    const Bytes none = testsupport::ReplyFrame("GETX", {0x02, 0x00, 0x00, 0x00});
     EXPECT_EQ(DecodeGetxReply(none, static_cast<int>(none.size())).state, ReplyState::BadStatus);
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_bytes.h"
+#include "tests/support/frame_bytes.h"
 
 using namespace content;
-using contenttest::Bytes;
+using testsupport::Bytes;
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(InstFrame, OptionsLandInTheirFields)
     for (const Case& c : cases) {
         InstOptions o = HelloOptions();
         c.change(o);
-        const Bytes data = contenttest::DataOf(BuildInstFrame(o).Text());
+        const Bytes data = testsupport::FrameData(BuildInstFrame(o).Text());
         ASSERT_GE(data.size(), c.offset + c.expected.size()) << c.what;
         EXPECT_EQ(Bytes(data.begin() + c.offset, data.begin() + c.offset + c.expected.size()), c.expected)
             << c.what;
@@ -88,7 +88,7 @@ TEST(InstFrame, EscapesMarkerBytesButCountsThemOnce)
     EXPECT_EQ(built.Text().substr(0, 18), "7E 01 7D 01 7D 02 ");
     EXPECT_NE(built.Text().find("61 7D 02 62 FF FF 7E 00 "), std::string::npos);
     EXPECT_NE(built.Text().find("49 4E 53 54 00 7D 01 7D 02 "), std::string::npos);
-    EXPECT_EQ(contenttest::LengthOf(built.Text()), 37 + 2 + 3);
+    EXPECT_EQ(testsupport::FrameLength(built.Text()), 37 + 2 + 3);
 }
 
 TEST(InstFrame, AliasIsCutToSixteenBytesWithoutSplittingACharacter)
@@ -109,7 +109,7 @@ TEST(InstFrame, AliasIsCutToSixteenBytesWithoutSplittingACharacter)
         EXPECT_EQ(SentAlias(c.alias), c.sent);
         InstOptions o = HelloOptions();
         o.alias = c.alias;
-        const Bytes data = contenttest::DataOf(BuildInstFrame(o).Text());
+        const Bytes data = testsupport::FrameData(BuildInstFrame(o).Text());
         EXPECT_EQ(data[13], c.sent.size());
         EXPECT_EQ(std::string(data.begin() + 33, data.begin() + 33 + c.sent.size()), c.sent);
     }
@@ -122,8 +122,8 @@ TEST(InstFrame, RefusesAliasAndTextBeyond218Bytes)
     o.text.assign(202, 'x');       // 218 together: the largest that fits
     const FrameBuild fits = BuildInstFrame(o);
     ASSERT_TRUE(fits.ok());
-    EXPECT_EQ(contenttest::LengthOf(fits.Text()), 255);
-    EXPECT_EQ(contenttest::DataOf(fits.Text()).size(), 251u);
+    EXPECT_EQ(testsupport::FrameLength(fits.Text()), 255);
+    EXPECT_EQ(testsupport::FrameData(fits.Text()).size(), 251u);
 
     o.text.assign(214, 'x');
     const FrameBuild refused = BuildInstFrame(o);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/content/inst_frame.h"
+#include "tests/support/page_driver.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
@@ -18,46 +19,11 @@ namespace contenttest {
 
 // A page under test, talking through the send path to a signsim on loopback TCP.
 template <typename Page>
-class PageFixture : public ::testing::Test {
+class PageFixture : public ::testing::Test, protected testsupport::PageDriver {
 protected:
-    PageFixture() : sim(testsupport::SimProcess::Options{}), host(dir.Path()), page(host)
+    PageFixture() : PageDriver(page), sim(testsupport::SimProcess::Options{}), host(dir.Path()), page(host)
     {
         host.UseTcp(sim.TcpHost(), sim.TcpPort());
-    }
-
-    template <typename Control = QWidget>
-    Control& Find(const char* name)
-    {
-        auto* control = page.template findChild<Control*>(name);
-        if (!control) ADD_FAILURE() << "no control " << name;
-        return *control;
-    }
-    void Click(const char* name) { Find<QAbstractButton>(name).click(); }
-    void Choose(const char* name, const QString& item)
-    {
-        auto& box = Find<QComboBox>(name);
-        const int index = box.findText(item, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << item.toStdString();
-        box.setCurrentIndex(index);
-        emit box.activated(index);
-    }
-    void Set(const char* name, const QString& text) { Find<QLineEdit>(name).setText(text); }
-    std::string Text(const char* name) { return Find<QLineEdit>(name).text().toStdString(); }
-
-    // The rows of a grid, header first, cells joined by tabs.
-    std::vector<std::string> Rows(const char* name)
-    {
-        auto& grid = Find<QTableWidget>(name);
-        std::vector<std::string> rows;
-        for (int r = 0; r < grid.rowCount(); ++r) {
-            std::string row;
-            for (int c = 0; c < grid.columnCount(); ++c) {
-                if (c > 0) row += '\t';
-                if (const auto* item = grid.item(r, c)) row += item->text().toStdString();
-            }
-            rows.push_back(row);
-        }
-        return rows;
     }
 
     // Stores a text program on the sign as the "Send Text" page's frame would.

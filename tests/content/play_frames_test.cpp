@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_bytes.h"
+#include "tests/support/frame_bytes.h"
 
 using namespace content;
-using contenttest::Bytes;
+using testsupport::Bytes;
 
 TEST(PlayTableFrame, WorkedPramSwitch)
 {
@@ -48,9 +48,9 @@ TEST(PlayTableFrame, FieldsOfEachKind)
         {"PRAM exit", pramExit, {0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x7E, 0x5A, 0x06, 0x00, 0x0A}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(contenttest::DataOf(BuildPlayTableFrame(c.options).Text()), c.data) << c.what;
+        EXPECT_EQ(testsupport::FrameData(BuildPlayTableFrame(c.options).Text()), c.data) << c.what;
     EXPECT_NE(BuildPlayTableFrame(pramExit).Text().find("00 05 00 7D 02 5A "), std::string::npos);
-    EXPECT_EQ(contenttest::LengthOf(BuildPlayTableFrame(playExit).Text()), 0x0E);
+    EXPECT_EQ(testsupport::FrameLength(BuildPlayTableFrame(playExit).Text()), 0x0E);
 }
 
 TEST(ProgramSelectFrame, SelectAndQuit)
@@ -78,8 +78,8 @@ TEST(ProgramSelectFrame, SelectAndQuit)
     };
     for (const Case& c : cases) {
         const std::string text = BuildProgramSelectFrame(c.options).Text();
-        EXPECT_EQ(contenttest::DataOf(text), c.data);
-        EXPECT_EQ(contenttest::LengthOf(text), 0x0F);
+        EXPECT_EQ(testsupport::FrameData(text), c.data);
+        EXPECT_EQ(testsupport::FrameLength(text), 0x0F);
     }
 }
 

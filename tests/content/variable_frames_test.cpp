@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "frame_bytes.h"
 #include "protocol/frame_text.h"
+#include "tests/support/frame_bytes.h"
 
 using namespace content;
-using contenttest::Bytes;
+using testsupport::Bytes;
 
 TEST(VariableFrame, HelloAsRamVariableThree)
 {
@@ -35,7 +35,7 @@ TEST(VariableFrame, RefusesStringsBeyond249Bytes)
     o.bytes.assign(249, 'x');
     const FrameBuild fits = BuildVariableFrame(o);
     ASSERT_TRUE(fits.ok());
-    EXPECT_EQ(contenttest::LengthOf(fits.Text()), 255);
+    EXPECT_EQ(testsupport::FrameLength(fits.Text()), 255);
     o.bytes.assign(260, 'x');
     o.flash = true;
     const FrameBuild refused = BuildVariableFrame(o);
@@ -85,8 +85,8 @@ TEST(MredFrame, MemoryAddressAndCount)
         o.address = c.address;
         o.count = c.count;
         const std::string text = BuildMredFrame(o).Text();
-        EXPECT_EQ(contenttest::DataOf(text), c.data);
-        EXPECT_EQ(contenttest::LengthOf(text), 0x0A);
+        EXPECT_EQ(testsupport::FrameData(text), c.data);
+        EXPECT_EQ(testsupport::FrameLength(text), 0x0A);
     }
     MredOptions escaped;
     escaped.address = 0x7E7D;
@@ -96,7 +96,7 @@ TEST(MredFrame, MemoryAddressAndCount)
 TEST(MredReply, TextFromOffset14UpToCountZeroOrDataEnd)
 {
     const Bytes hello =
-        contenttest::ReplyFrame("MRED", {0x00, 0x00, 0xA0, 0x00, 'H', 'e', 'l', 'l', 'o', 0x00, 'x'});
+        testsupport::ReplyFrame("MRED", {0x00, 0x00, 0xA0, 0x00, 'H', 'e', 'l', 'l', 'o', 0x00, 'x'});
     struct Case {
         Bytes reply;
         int result;
@@ -106,8 +106,8 @@ TEST(MredReply, TextFromOffset14UpToCountZeroOrDataEnd)
     const Case cases[] = {
         {hello, static_cast<int>(hello.size()), 20, "Hello"},
         {hello, static_cast<int>(hello.size()), 3, "Hel"},
-        {contenttest::ReplyFrame("MRED", {0x00, 0, 0, 0, 'A', 'B'}), 20, 32, "AB"},  // stops before FF FF
-        {contenttest::ReplyFrame("MRED", {0x01}), 15, 20, std::nullopt},
+        {testsupport::ReplyFrame("MRED", {0x00, 0, 0, 0, 'A', 'B'}), 20, 32, "AB"},  // stops before FF FF
+        {testsupport::ReplyFrame("MRED", {0x01}), 15, 20, std::nullopt},
         {hello, 0, 20, std::nullopt},
         {hello, -1, 20, std::nullopt},
     };
@@ -118,6 +118,6 @@ TEST(FillFrame, AddressThenEightFF)
 {
     EXPECT_EQ(BuildFillFrame(0xFEFE, 0xB600).Text(),
               "7E 01 FE FE 00 10 4D 57 52 44 00 00 B6 00 FF FF FF FF FF FF FF FF FF FF 7E 00 ");
-    EXPECT_EQ(contenttest::DataOf(BuildFillFrame(0xFEFE, 0x7D7E0000).Text()),
+    EXPECT_EQ(testsupport::FrameData(BuildFillFrame(0xFEFE, 0x7D7E0000).Text()),
               (Bytes{0x7D, 0x7E, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }

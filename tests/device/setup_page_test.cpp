@@ -1,57 +1,41 @@
 #include "bench/device/setup_page.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <functional>
 
 #include "bench/device/clock_frames.h"
 #include "bench/kit/control_text.h"
+#include "tests/support/page_driver.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+#include "tests/support/ui_form.h"
 
 namespace {
 
 // The "Setup" page against a virtual sign on loopback TCP.
-class SetupPageTest : public ::testing::Test {
+class SetupPageTest : public ::testing::Test, protected testsupport::PageDriver {
 protected:
     explicit SetupPageTest(std::vector<std::string> simArgs = {"--adc", "616,1000,3"})
-        : sim({true, "127.0.0.1:0", "", "", std::move(simArgs)}), host(home.Path()), page(host)
+        : PageDriver(page),
+          sim({true, "127.0.0.1:0", "", "", std::move(simArgs)}),
+          host(home.Path()),
+          page(host)
     {
         host.UseTcp(sim.TcpHost(), sim.TcpPort());
     }
 
-    void Click(const char* name)
-    {
-        auto* button = page.findChild<QPushButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
-    template <typename T>
-    T* Get(const char* name)
-    {
-        auto* control = page.findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    void Choose(const char* group, int index)
-    {
-        auto* radio = page.findChild<QRadioButton*>(QString("%1_%2").arg(group).arg(index));
-        ASSERT_NE(radio, nullptr) << group << " " << index;
-        radio->click();
-    }
-    bool Replied() const
-    {
-        for (const std::string& line : host.monitorLines)
-            if (line.rfind("[RECV]: ", 0) == 0) return true;
-        return false;
-    }
+    bool Replied() const { return !testsupport::TaggedLines(host.monitorLines, "RECV").empty(); }
 
     testsupport::TempDir home;
     testsupport::SimProcess sim;
@@ -63,84 +47,16 @@ protected:
 
 TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
 {
-    struct Case {
-        const char* name;
-        const char* kind;
-        QString caption;
-    };
-    const Case cases[] = {
-        {"RBBrightManual", "QRadioButton", "Manual"},
-        {"RBBrightAuto", "QRadioButton", "Auto"},
-        {"CBBrightManual", "QComboBox", ""},
-        {"BtnSendPowerBrightToSign", "QPushButton", "Send"},
-        {"GroupBoxBright", "QGroupBox", " Brightness "},
-        {"RGBoardCom1", "QGroupBox", "Board Com1"},
-        {"RGBoardCom2", "QGroupBox", "Return Delay ms"},
-        {"BtnBaud", "QPushButton", "Set Baud"},
-        {"suiBtnPowerOn", "QPushButton", "Power On"},
-        {"suiBtnPowerOff", "QPushButton", "Power Off"},
-        {"suiButtonGetPwr", "QPushButton", "Get"},
-        {"GroupBoxPowerOnOff", "QGroupBox", "Power Manual"},
-        {"CheckBox9", "QCheckBox", "Power On?"},
-        {"suiButton18", "QPushButton", "STID: Show ID"},
-        {"suiButton19", "QPushButton", "STID: Exit"},
-        {"suiButton2", "QPushButton", "UPDT"},
-        {"suiButton13", "QPushButton", "Exit Updt  (A,2)"},
-        {"BtnQver", "QPushButton", "Version"},
-        {"Edit4", "QLineEdit", ""},
-        {"BtnGetAdc", "QPushButton", "Get ADC"},
-        {"EditADC", "QLineEdit", ""},
-        {"RadioGroup2", "QGroupBox", " KEY Press "},
-        {"CBResistorKeyMode", "QCheckBox", "New Resistor Keypad 520-4"},
-        {"suiButtonBeep", "QPushButton", "BEEP"},
-        {"RGBeepMode", "QGroupBox", "Beep Mode"},
-        {"CBBeepMs", "QComboBox", ""},
-        {"GroupBoxCountTimer", "QGroupBox", " Countdown Timer "},
-        {"LabelHour", "QLabel", "Hour"},
-        {"LabelMin", "QLabel", "Minute"},
-        {"LabelSecond", "QLabel", "Second"},
-        {"SuiSpinHour", "QSpinBox", ""},
-        {"SuiSpinMinute", "QSpinBox", ""},
-        {"SuiSpinSecond", "QSpinBox", ""},
-        {"BitBtn3", "QPushButton", ""},
-        {"BitBtn4", "QPushButton", ""},
-        {"BitBtn5", "QPushButton", ""},
-        {"BitBtn6", "QPushButton", ""},
-        {"suiButtonSendTimer", "QPushButton", "Send Value"},
-        {"BtnSendTime", "QPushButton", "Send Time"},
-    };
+    // The form gives every control its class, caption, entries, default and limits;
+    // the radio groups are checked as the page reads them.
     EXPECT_EQ(page.objectName(), "TabSheet_Time");
-    for (const Case& c : cases) {
-        auto* control = page.findChild<QWidget*>(c.name);
-        ASSERT_NE(control, nullptr) << c.name;
-        EXPECT_STREQ(control->metaObject()->className(), c.kind) << c.name;
-        EXPECT_EQ(kit::Caption(*control), c.caption) << c.name;
-        EXPECT_FALSE(control->isHidden()) << c.name;
-    }
+    testsupport::ExpectMatchesForm(page, testsupport::BenchForm("bench/device/setup_page.ui"));
 
     struct Items {
         const char* name;
         QStringList items;
         int index;
     };
-    const Items lists[] = {
-        {"CBBrightManual",
-         {"00:BRI 12%", "01:BRI 25%", "02:BRI 38%", "03:BRI 50%", "04:BRI 63%", "05:BRI 75%", "06:BRI 88%",
-          "07:BRI 100%"},
-         0},
-        {"CBBeepMs",
-         {"10: Beep 10ms", "20: Beep 20ms", "40: Beep 40ms", "100:Beep 100ms", "200:Beep 200ms",
-          "250:Beep 250ms"},
-         2},
-    };
-    for (const Items& l : lists) {
-        auto* box = Get<QComboBox>(l.name);
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-        EXPECT_EQ(items, l.items) << l.name;
-        EXPECT_EQ(box->currentIndex(), l.index) << l.name;
-        EXPECT_FALSE(box->isEditable()) << l.name;
-    }
     QStringList keys;
     for (int k = 1; k <= 15; ++k) keys << QString("KEY%1").arg(k);
     const Items groups[] = {
@@ -152,24 +68,49 @@ TEST_F(SetupPageTest, HoldsEveryControlWithItsCaptionItemsAndDefault)
          0},
     };
     for (const Items& g : groups) {
-        auto* group = Get<QGroupBox>(g.name);
+        auto* group = &Find<QGroupBox>(g.name);
         QStringList items;
         for (QRadioButton* item : kit::RadioItems(*group)) items << item->text();
         EXPECT_EQ(items, g.items) << g.name;
         EXPECT_EQ(kit::RadioIndex(*group), g.index) << g.name;
     }
-    struct Spin {
-        const char* name;
-        int maximum;
+}
+
+// The form check itself: a page that differs from its form in any one respect fails
+// it once, naming the control.
+TEST_F(SetupPageTest, FormCheckFindsEveryKindOfDifference)
+{
+    struct Case {
+        const char* control;
+        std::function<void(QWidget&)> change;
     };
-    for (const Spin& s : {Spin{"SuiSpinHour", 99}, Spin{"SuiSpinMinute", 59}, Spin{"SuiSpinSecond", 59}}) {
-        auto* spin = Get<QSpinBox>(s.name);
-        EXPECT_EQ(spin->value(), 2) << s.name;
-        EXPECT_EQ(spin->minimum(), 0) << s.name;
-        EXPECT_EQ(spin->maximum(), s.maximum) << s.name;
+    const Case cases[] = {
+        {"LabelHour", [](QWidget& w) { static_cast<QLabel&>(w).setText("Hours"); }},
+        {"GroupBoxBright", [](QWidget& w) { static_cast<QGroupBox&>(w).setTitle("Bright"); }},
+        {"SuiSpinHour", [](QWidget& w) { static_cast<QSpinBox&>(w).setValue(5); }},
+        {"SuiSpinMinute", [](QWidget& w) { static_cast<QSpinBox&>(w).setMaximum(60); }},
+        {"SuiSpinSecond", [](QWidget& w) { static_cast<QSpinBox&>(w).setMinimum(1); }},
+        {"CBBeepMs", [](QWidget& w) { static_cast<QComboBox&>(w).setCurrentIndex(0); }},
+        {"CBBrightManual", [](QWidget& w) { static_cast<QComboBox&>(w).addItem("08:BRI 110%"); }},
+        {"CBBeepMs", [](QWidget& w) { static_cast<QComboBox&>(w).setEditable(true); }},
+        {"CBResistorKeyMode", [](QWidget& w) { static_cast<QCheckBox&>(w).setChecked(false); }},
+        {"EditADC", [](QWidget& w) { static_cast<QLineEdit&>(w).setReadOnly(true); }},
+        {"Edit4", [](QWidget& w) { static_cast<QLineEdit&>(w).setText("V1"); }},
+        {"BtnBaud", [](QWidget& w) { w.hide(); }},
+    };
+    for (const Case& c : cases) {
+        SetupPage fresh(host);
+        c.change(PageDriver(fresh).Find<QWidget>(c.control));
+        ::testing::TestPartResultArray failures;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            testsupport::ExpectMatchesForm(fresh, testsupport::BenchForm("bench/device/setup_page.ui"));
+        }
+        ASSERT_EQ(failures.size(), 1) << c.control;
+        EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(c.control), std::string::npos)
+            << failures.GetTestPartResult(0).message();
     }
-    EXPECT_TRUE(Get<QRadioButton>("RBBrightAuto")->isChecked());
-    EXPECT_TRUE(Get<QCheckBox>("CBResistorKeyMode")->isChecked());
 }
 
 TEST_F(SetupPageTest, EveryButtonSendsItsFrame)
@@ -220,9 +161,9 @@ TEST_F(SetupPageTest, SendTimeCarriesTheClockOfTheMoment)
 
 TEST_F(SetupPageTest, CountdownThroughAllFourModes)
 {
-    Get<QSpinBox>("SuiSpinHour")->setValue(99);
-    Get<QSpinBox>("SuiSpinMinute")->setValue(59);
-    Get<QSpinBox>("SuiSpinSecond")->setValue(7);
+    Find<QSpinBox>("SuiSpinHour").setValue(99);
+    Find<QSpinBox>("SuiSpinMinute").setValue(59);
+    Find<QSpinBox>("SuiSpinSecond").setValue(7);
     struct Case {
         const char* button;
         const char* data;
@@ -245,24 +186,24 @@ TEST_F(SetupPageTest, CountdownThroughAllFourModes)
 
 TEST_F(SetupPageTest, BrightnessBaudAndBeepFollowTheirControls)
 {
-    Get<QRadioButton>("RBBrightManual")->setChecked(true);
-    Get<QComboBox>("CBBrightManual")->setCurrentIndex(5);
+    Find<QRadioButton>("RBBrightManual").setChecked(true);
+    Find<QComboBox>("CBBrightManual").setCurrentIndex(5);
     Click("BtnSendPowerBrightToSign");
     EXPECT_EQ(host.SentFrames().back().substr(30, 9), "04 00 05 ");
 
-    Choose("RGBoardCom1", 4);
-    Choose("RGBoardCom2", 7);
+    ChooseRadio("RGBoardCom1", 4);
+    ChooseRadio("RGBoardCom2", 7);
     Click("BtnBaud");
     EXPECT_EQ(host.SentFrames().back(), "7E 01 FE FE 00 06 42 41 55 44 3C C8 FF FF 7E 00 ");
 
-    Choose("RGBeepMode", 2);
+    ChooseRadio("RGBeepMode", 2);
     Click("suiButtonBeep");
     EXPECT_EQ(host.SentFrames().back(), "7E 01 FE FE 00 06 42 45 45 50 02 00 FF FF 7E 00 ");
 }
 
 TEST_F(SetupPageTest, PowerCheckBoxFollowsTheSign)
 {
-    auto* power = Get<QCheckBox>("CheckBox9");
+    auto* power = &Find<QCheckBox>("CheckBox9");
     Click("suiBtnPowerOff");
     EXPECT_FALSE(power->isChecked());
     power->setChecked(true);
@@ -278,33 +219,33 @@ TEST_F(SetupPageTest, WithoutAReplyTheControlsKeepTheirContents)
 {
     // Nothing listens on port 1 of the loopback: no reply comes.
     host.UseTcp("127.0.0.1", 1);
-    auto* power = Get<QCheckBox>("CheckBox9");
+    auto* power = &Find<QCheckBox>("CheckBox9");
     power->setChecked(true);
-    Get<QLineEdit>("Edit4")->setText("before");
-    Get<QLineEdit>("EditADC")->setText("before");
+    Find<QLineEdit>("Edit4").setText("before");
+    Find<QLineEdit>("EditADC").setText("before");
     Click("suiButtonGetPwr");
     Click("BtnQver");
     Click("BtnGetAdc");
     EXPECT_TRUE(power->isChecked());
-    EXPECT_EQ(Get<QLineEdit>("Edit4")->text(), "before");
-    EXPECT_EQ(Get<QLineEdit>("EditADC")->text(), "before");
+    EXPECT_EQ(Find<QLineEdit>("Edit4").text(), "before");
+    EXPECT_EQ(Find<QLineEdit>("EditADC").text(), "before");
 }
 
 TEST_F(SetupPageTest, VersionIsReadIntoEdit4)
 {
     Click("BtnQver");
-    EXPECT_EQ(Get<QLineEdit>("Edit4")->text(),
+    EXPECT_EQ(Find<QLineEdit>("Edit4").text(),
               "[ARM]: ARM V4.82   [AVR]: AVR V2.5   [SUB]: SUB V1.2   [NAME]: K77T05 signsim");
 }
 
 TEST_F(SetupPageTest, AdcShowsTheKeyAndTheVoltages)
 {
-    auto* keys = Get<QGroupBox>("RadioGroup2");
+    auto* keys = &Find<QGroupBox>("RadioGroup2");
     Click("BtnGetAdc");
     EXPECT_EQ(kit::RadioIndex(*keys), 0);  // KEY1: 616 / 4 = 154
-    EXPECT_EQ(Get<QLineEdit>("EditADC")->text(), "3.08V  5.00V  0.02V ");
+    EXPECT_EQ(Find<QLineEdit>("EditADC").text(), "3.08V  5.00V  0.02V ");
 
-    Get<QCheckBox>("CBResistorKeyMode")->setChecked(false);
+    Find<QCheckBox>("CBResistorKeyMode").setChecked(false);
     Click("BtnGetAdc");
     EXPECT_EQ(kit::RadioIndex(*keys), -1);  // no key of the old keypad is near 154
 }

@@ -8,6 +8,7 @@
 #include "bench/events/event_fonts.h"
 #include "bench/events/event_text.h"
 #include "protocol/frame_text.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/temp_dir.h"
 
 using namespace events;
@@ -27,8 +28,8 @@ std::string Frame(const EventCommand& command)
 // The payload bytes of a built frame: after the sub-command and m, before FF FF 7E 00.
 Bytes Payload(const EventCommand& command)
 {
-    const Bytes bytes = protocol::FrameTextToBytes(Frame(command));
-    return Bytes(bytes.begin() + 12, bytes.end() - 4);
+    const Bytes data = testsupport::FrameData(Frame(command));
+    return Bytes(data.begin() + 2, data.end());
 }
 
 // The default window 1 header of "06: Send Text": every box at its first entry.

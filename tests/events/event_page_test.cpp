@@ -14,9 +14,14 @@
 #include <QTableWidget>
 
 #include "bench/kit/control_text.h"
+#include "tests/support/frame_bytes.h"
+#include "tests/support/page_driver.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+#include "tests/support/ui_form.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
@@ -31,57 +36,27 @@ const char* const kSettings =
 
 // The "Event Cmd" page against a virtual sign on loopback TCP, with the option
 // boxes loaded from setup.cfg as the window loads them.
-class EventPageTest : public ::testing::Test {
+class EventPageTest : public ::testing::Test, protected testsupport::PageDriver {
 protected:
-    EventPageTest() : sim({}), host(home.Path()), page(host)
+    EventPageTest() : PageDriver(page), sim({}), host(home.Path()), page(host)
     {
         host.UseTcp(sim.TcpHost(), sim.TcpPort());
         testsupport::WriteTextFile(home.File("setup.cfg"), kSettings);
         page.LoadScriptLists(host.Settings());
         // The worked frames have every option box at its first entry.
-        Get<QComboBox>("ComboBox_Action_EventText")->setCurrentIndex(0);
+        Find<QComboBox>("ComboBox_Action_EventText").setCurrentIndex(0);
     }
 
-    template <typename T>
-    T* Get(const char* name)
-    {
-        auto* control = page.findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    void Click(const char* name)
-    {
-        auto* button = page.findChild<QPushButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
-    void Choose(const char* group, int index)
-    {
-        auto* radio = page.findChild<QRadioButton*>(QString("%1_%2").arg(group).arg(index));
-        ASSERT_NE(radio, nullptr) << group << " " << index;
-        radio->click();
-    }
     void SelectRow(int row)
     {
-        auto* grid = Get<QTableWidget>("StringGridWindows");
+        auto* grid = &Find<QTableWidget>("StringGridWindows");
         grid->setCurrentCell(row, 0);
         page.StringGridWindowsClick();
     }
     std::string Last() const { return host.SentFrames().empty() ? "" : host.SentFrames().back(); }
-    bool Replied() const
-    {
-        for (const std::string& line : host.monitorLines)
-            if (line.rfind("[RECV]: ", 0) == 0) return true;
-        return false;
-    }
-    std::vector<std::string> Row(int row)
-    {
-        std::vector<std::string> cells;
-        auto* grid = Get<QTableWidget>("StringGridWindows");
-        for (int column = 0; column < grid->columnCount(); ++column)
-            cells.push_back(grid->item(row, column)->text().toStdString());
-        return cells;
-    }
+    std::vector<std::string> Row(int row) const { return PageDriver::Row("StringGridWindows", row); }
+
+    bool Replied() const { return !testsupport::TaggedLines(host.monitorLines, "RECV").empty(); }
 
     testsupport::TempDir home;
     testsupport::SimProcess sim;
@@ -100,74 +75,16 @@ QStringList ItemsOf(const QComboBox& box)
 
 TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
 {
-    struct Case {
-        const char* name;
-        const char* kind;
-        QString caption;
-        QString text;
-    };
-    const Case cases[] = {
-        {"BtnExitEvent", "QPushButton", "00: Exit Event Status", ""},
-        {"BtnEnterEven", "QPushButton", "01: Initial Event Status", ""},
-        {"BtnClearScreen", "QPushButton", "02: Clear LED Screen", ""},
-        {"BtnActionFromMemB", "QPushButton", "03: Action ", ""},
-        {"BtnMoveUp", "QPushButton", "04: Move Up", ""},
-        {"BtnMoveDown", "QPushButton", "04: Move Down", ""},
-        {"BtnFlash", "QPushButton", "05: Flash", ""},
-        {"BtnFlashNot", "QPushButton", "05: Normal", ""},
-        {"BtnTextOut", "QPushButton", "06: Send Text", ""},
-        {"BtnStartEvent", "QPushButton", "07: Start Windows", ""},
-        {"BtnClearBackWnd", "QPushButton", "08: Clear Buffers", ""},
-        {"BtnEventPgmLink", "QPushButton", "9: Send Link", ""},
-        {"BtnInsertCharIndexEvent", "QPushButton", "Insert Icon", ""},
-        {"RadioSendToWindow", "QGroupBox", "Event Mode", ""},
-        {"RadioMemoPosiText", "QGroupBox", "Selected Memory ", ""},
-        {"RadioGroup1", "QGroupBox", "Send  to ", ""},
-        {"RadioAlign", "QGroupBox", "Align in Mem B", ""},
-        {"RadioMemoPosi", "QGroupBox", "Selected Memory ", ""},
-        {"RadioMemoPosiBitmap", "QGroupBox", "Selected Memory ", ""},
-        {"Label9", "QLabel", "File ID:", ""},
-        {"Label42", "QCheckBox", "Font Asian", ""},
-        {"CheckMultiLines", "QCheckBox", "Auto Wrap / Multi Lines", ""},
-        {"CheckBlackMoveUp", "QCheckBox", "Black Value", ""},
-        {"EditText", "QLineEdit", "", "Text"},
-        {"LabelCount", "QLabel", "Bytes:4", ""},
-        {"EditXtxt", "QLineEdit", "", "0"},
-        {"EditWtxt", "QLineEdit", "", "64"},
-        {"EditYtxt", "QLineEdit", "", "0"},
-        {"EditHtxt", "QLineEdit", "", "16"},
-        {"EditXcls", "QLineEdit", "", "0"},
-        {"EditWcls", "QLineEdit", "", "64"},
-        {"EditYcls", "QLineEdit", "", "0"},
-        {"EditHcls", "QLineEdit", "", "16"},
-        {"EditXact1", "QLineEdit", "", "0"},
-        {"EditWact1", "QLineEdit", "", "64"},
-        {"EditYact1", "QLineEdit", "", "0"},
-        {"EditHact1", "QLineEdit", "", "16"},
-        {"EditXact2", "QLineEdit", "", "0"},
-        {"EditWact2", "QLineEdit", "", "64"},
-        {"EditYact2", "QLineEdit", "", "0"},
-        {"EditHact2", "QLineEdit", "", "16"},
-        {"EditLines", "QLineEdit", "", "16"},
-        {"LabelWidth01", "QLabel", "Width = 0 is  Screen Width", ""},
-        {"LabelHeight01", "QLabel", "Height = 0 is  Screen Height", ""},
-        {"StringGridWindows", "QTableWidget", "", ""},
-    };
+    // The form gives every control its class, caption, text and check; the radio
+    // groups, the lists the page fills and the tabs are checked as the page reads them.
     EXPECT_EQ(page.objectName(), "TabSheet_Event");
-    for (const Case& c : cases) {
-        auto* control = page.findChild<QWidget*>(c.name);
-        ASSERT_NE(control, nullptr) << c.name;
-        EXPECT_STREQ(control->metaObject()->className(), c.kind) << c.name;
-        EXPECT_EQ(kit::Caption(*control), c.caption) << c.name;
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            EXPECT_EQ(edit->text(), c.text) << c.name;
-        }
-    }
-    for (int i = 0; i < 7; ++i) {
-        auto* check = page.findChild<QCheckBox*>(QString("CheckBox%1").arg(i + 2));
-        ASSERT_NE(check, nullptr);
-        EXPECT_EQ(check->text(), QString("Window 0%1").arg(i + 1));
-        EXPECT_TRUE(check->isChecked());
+    testsupport::ExpectMatchesForm(page, testsupport::BenchForm("bench/events/event_page.ui"),
+                                   {"Image6.visible", "RadioMemoPosiText.visible", "RadioMemoPosi1.visible",
+                                    "ComboWndID.editable", "TabEvent_Cls.visible", "TabEvent_Action.visible",
+                                    "TabEvent_Action2.visible", "TabEvent_Action3.visible"});
+    // The page hides these in code until their mode is chosen.
+    for (const char* name : {"Image6", "RadioMemoPosiText", "RadioMemoPosi1"}) {
+        EXPECT_TRUE(Find<QWidget>(name).isHidden()) << name;
     }
     struct Group {
         const char* name;
@@ -182,24 +99,24 @@ TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
         {"RadioMemoPosiBitmap", {"A: Display Memory", "B: Backup Memory"}},
     };
     for (const Group& g : groups) {
-        auto* group = Get<QGroupBox>(g.name);
+        auto* group = &Find<QGroupBox>(g.name);
         QStringList items;
         for (QRadioButton* item : kit::RadioItems(*group)) items << item->text();
         EXPECT_EQ(items, g.items) << g.name;
         EXPECT_EQ(kit::RadioIndex(*group), 0) << g.name;
     }
 
-    auto* windows = Get<QComboBox>("ComboWndID");
+    auto* windows = &Find<QComboBox>("ComboWndID");
     EXPECT_TRUE(windows->isEditable());
     EXPECT_EQ(windows->currentText(), "Window 01");
     EXPECT_EQ(ItemsOf(*windows).size(), 7);
-    EXPECT_EQ(ItemsOf(*Get<QComboBox>("ComboActionTimes")),
+    EXPECT_EQ(ItemsOf(Find<QComboBox>("ComboActionTimes")),
               (QStringList{"ALWAYS", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-    auto* fileIds = Get<QComboBox>("ComboBoxFileId1");
+    auto* fileIds = &Find<QComboBox>("ComboBoxFileId1");
     EXPECT_EQ(fileIds->count(), 120);
     EXPECT_EQ(fileIds->itemText(119), "595");
     EXPECT_EQ(fileIds->currentText(), "200");
-    auto* icons = Get<QComboBox>("CBFontTableNumEvent");
+    auto* icons = &Find<QComboBox>("CBFontTableNumEvent");
     EXPECT_EQ(icons->count(), 128);
     EXPECT_EQ(icons->currentText(), " No.0");
 
@@ -212,10 +129,10 @@ TEST_F(EventPageTest, HoldsEveryControlWithItsCaptionAndDefault)
                         {"TabEvent_Action3", "Action-3"},        {"TabSheet5", "Program: Link"},
                         {"TabEvent_Picture", "Print Picture"}};
     for (const Tab& t : tabs) {
-        auto* tab = Get<QWidget>(t.name);
+        auto* tab = &Find<QWidget>(t.name);
         EXPECT_EQ(kit::Caption(*tab), t.caption) << t.name;
     }
-    EXPECT_EQ(kit::TabWidgetOf(*Get<QWidget>("TabEvent_Text"))->currentWidget()->objectName(),
+    EXPECT_EQ(kit::TabWidgetOf(Find<QWidget>("TabEvent_Text"))->currentWidget()->objectName(),
               "TabEvent_Text");
 }
 
@@ -256,19 +173,19 @@ TEST_F(EventPageTest, WorkedFramesOfTheButtons)
 
 TEST_F(EventPageTest, WindowMasksAndMoveOptions)
 {
-    for (int i = 2; i <= 8; ++i) Get<QCheckBox>(QString("CheckBox%1").arg(i).toLatin1())->setChecked(i == 4);
+    for (int i = 2; i <= 8; ++i) Find<QCheckBox>(QString("CheckBox%1").arg(i).toLatin1()).setChecked(i == 4);
     Click("BtnStartEvent");
     EXPECT_EQ(Last(), "7E 01 FE FE 00 08 45 56 45 4E 07 02 84 00 FF FF 7E 00 ");
-    Get<QCheckBox>("CheckBox4")->setChecked(false);
+    Find<QCheckBox>("CheckBox4").setChecked(false);
     Click("BtnClearBackWnd");
     EXPECT_EQ(Last(), "7E 01 FE FE 00 07 45 56 45 4E 08 01 80 FF FF 7E 00 ");
 
-    Get<QCheckBox>("CheckBlackMoveUp")->setChecked(true);
+    Find<QCheckBox>("CheckBlackMoveUp").setChecked(true);
     Click("BtnMoveDown");
     EXPECT_EQ(Last(), "7E 01 FE FE 00 09 45 56 45 4E 04 03 10 01 01 FF FF 7E 00 ");
 
-    Get<QLineEdit>("EditXcls")->setText("126");
-    Choose("RadioMemoPosi", 2);
+    Find<QLineEdit>("EditXcls").setText("126");
+    ChooseRadio("RadioMemoPosi", 2);
     Click("BtnClearScreen");
     EXPECT_EQ(Last(), "7E 01 FE FE 00 0D 45 56 45 4E 02 07 7D 02 00 40 00 00 10 02 FF FF 7E 00 ");
 }
@@ -276,12 +193,12 @@ TEST_F(EventPageTest, WindowMasksAndMoveOptions)
 TEST_F(EventPageTest, TextOutToWindow3FromTheGrid)
 {
     SelectRow(3);
-    EXPECT_EQ(Get<QComboBox>("ComboWndID")->currentText(), "Window 03");
-    EXPECT_EQ(Get<QLineEdit>("EditText")->text(), "[DH]:[DM]:[DS]");
-    EXPECT_EQ(Get<QLabel>("LabelCount")->text(), "Bytes:14");
+    EXPECT_EQ(Find<QComboBox>("ComboWndID").currentText(), "Window 03");
+    EXPECT_EQ(Find<QLineEdit>("EditText").text(), "[DH]:[DM]:[DS]");
+    EXPECT_EQ(Find<QLabel>("LabelCount").text(), "Bytes:14");
 
-    Get<QComboBox>("ComboBox_FontEngEvent")->setCurrentIndex(1);  // FONT_VALUE_1=0x0105
-    Get<QCheckBox>("Label42")->setChecked(false);                 // the Asian code repeats it
+    Find<QComboBox>("ComboBox_FontEngEvent").setCurrentIndex(1);  // FONT_VALUE_1=0x0105
+    Find<QCheckBox>("Label42").setChecked(false);                 // the Asian code repeats it
     Click("BtnTextOut");
     EXPECT_EQ(Last(),
               "7E 01 FE FE 00 28 45 56 45 4E 06 22 03 00 00 40 00 10 10 00 00 00 00 00 00 00 00 00 "
@@ -291,49 +208,49 @@ TEST_F(EventPageTest, TextOutToWindow3FromTheGrid)
 
 TEST_F(EventPageTest, IconsAreInsertedAtTheCaretAndConvertInTensAndUnits)
 {
-    auto* text = Get<QLineEdit>("EditText");
+    auto* text = &Find<QLineEdit>("EditText");
     text->setText("AB");
     text->setCursorPosition(1);
-    Get<QComboBox>("CBFontTableNumEvent")->setCurrentIndex(12);
+    Find<QComboBox>("CBFontTableNumEvent").setCurrentIndex(12);
     Click("BtnInsertCharIndexEvent");
     EXPECT_EQ(text->text(), "A{12}B");
     EXPECT_EQ(text->cursorPosition(), 1);
-    EXPECT_EQ(Get<QLabel>("LabelCount")->text(), "Bytes:6");
+    EXPECT_EQ(Find<QLabel>("LabelCount").text(), "Bytes:6");
     Click("BtnTextOut");
     EXPECT_NE(Last().find("41 81 12 42 FF FF 7E 00 "), std::string::npos) << Last();
 }
 
 TEST_F(EventPageTest, TextLongerThan229BytesIsNotSent)
 {
-    Get<QLineEdit>("EditText")->setText(QString(229, 'A'));
+    Find<QLineEdit>("EditText").setText(QString(229, 'A'));
     Click("BtnTextOut");
     ASSERT_EQ(host.SentFrames().size(), 1u);
     EXPECT_EQ(Last().substr(0, 36), "7E 01 FE FE 00 FF 45 56 45 4E 06 F9 ");
 
     host.monitorLines.clear();
-    Get<QLineEdit>("EditText")->setText(QString(115, 'A') + "{1}");  // 115 + 2 = 117 bytes: fits
+    Find<QLineEdit>("EditText").setText(QString(115, 'A') + "{1}");  // 115 + 2 = 117 bytes: fits
     Click("BtnTextOut");
     EXPECT_EQ(host.SentFrames().size(), 2u);
 
     host.monitorLines.clear();
-    Get<QLineEdit>("EditText")->setText(QString(228, 'A') + "{1}");  // 230 bytes
+    Find<QLineEdit>("EditText").setText(QString(228, 'A') + "{1}");  // 230 bytes
     Click("BtnTextOut");
     EXPECT_EQ(host.SentFrames().size(), 2u);
     ASSERT_EQ(host.monitorLines.size(), 2u);
     EXPECT_EQ(host.monitorLines[0], "[ERROR]: Event text converts to 230 bytes, more than 229: not sent");
-    EXPECT_EQ(host.monitorLines[1], "---------------------------------");
+    EXPECT_EQ(host.monitorLines[1], kSeparator);
 }
 
 TEST_F(EventPageTest, ABraceNumberBeyondItsByteIsNotSent)
 {
-    Get<QLineEdit>("EditText")->setText("A{1280}");
+    Find<QLineEdit>("EditText").setText("A{1280}");
     Click("BtnTextOut");
     EXPECT_TRUE(host.SentFrames().empty());
     EXPECT_TRUE(host.boxes.empty());
     ASSERT_EQ(host.monitorLines.size(), 2u);
     EXPECT_EQ(host.monitorLines[0],
               "[ERROR]: Event text: brace code {1280} is too large by 1 (largest 1279): not sent");
-    EXPECT_EQ(host.monitorLines[1], "---------------------------------");
+    EXPECT_EQ(host.monitorLines[1], kSeparator);
 }
 
 TEST_F(EventPageTest, NumbersThatAreNoNumbersStopTheOperation)
@@ -352,7 +269,7 @@ TEST_F(EventPageTest, NumbersThatAreNoNumbersStopTheOperation)
         {"EditText", "A{1:}", "BtnTextOut", "'1:' is not a valid integer value"},
     };
     for (const Case& c : cases) {
-        auto* edit = Get<QLineEdit>(c.edit);
+        auto* edit = &Find<QLineEdit>(c.edit);
         const QString before = edit->text();
         edit->setText(c.value);
         host.boxes.clear();
@@ -365,7 +282,7 @@ TEST_F(EventPageTest, NumbersThatAreNoNumbersStopTheOperation)
 
 TEST_F(EventPageTest, AWindowThatIsNoEntryReadsTheHeaderRowAndStops)
 {
-    Get<QComboBox>("ComboWndID")->setEditText("Window 9");
+    Find<QComboBox>("ComboWndID").setEditText("Window 9");
     for (const char* button : {"BtnTextOut", "BtnEventPgmLink"}) {
         host.boxes.clear();
         Click(button);
@@ -376,11 +293,11 @@ TEST_F(EventPageTest, AWindowThatIsNoEntryReadsTheHeaderRowAndStops)
 
 TEST_F(EventPageTest, RamDirectoryModeTakesTheOperationWindowAndSwitchingBackRestoresTheGrid)
 {
-    auto* grid = Get<QTableWidget>("StringGridWindows");
+    auto* grid = &Find<QTableWidget>("StringGridWindows");
     grid->item(2, 1)->setText("999");
     EXPECT_EQ(Row(0), (std::vector<std::string>{"No.", "X", "Y", "Width", "Height", "Demo Text String"}));
 
-    Choose("RadioSendToWindow", 1);
+    ChooseRadio("RadioSendToWindow", 1);
     struct Shown {
         const char* name;
         bool windowMode;
@@ -388,26 +305,26 @@ TEST_F(EventPageTest, RamDirectoryModeTakesTheOperationWindowAndSwitchingBackRes
     const Shown shown[] = {{"GroupBoxSen", true},        {"RadioGroup1", true},    {"PanelEventWnd", true},
                            {"StringGridWindows", true},  {"ComboWndID", true},     {"Image6", false},
                            {"RadioMemoPosiText", false}, {"RadioMemoPosi1", false}};
-    for (const Shown& s : shown) EXPECT_EQ(Get<QWidget>(s.name)->isHidden(), s.windowMode) << s.name;
-    auto* inner = kit::TabWidgetOf(*Get<QWidget>("TabEvent_Cls"));
+    for (const Shown& s : shown) EXPECT_EQ(Find<QWidget>(s.name).isHidden(), s.windowMode) << s.name;
+    auto* inner = kit::TabWidgetOf(Find<QWidget>("TabEvent_Cls"));
     for (const char* tab : {"TabEvent_Cls", "TabEvent_Action", "TabEvent_Action2", "TabEvent_Action3"})
-        EXPECT_TRUE(inner->isTabVisible(inner->indexOf(Get<QWidget>(tab)))) << tab;
-    auto* textTabs = kit::TabWidgetOf(*Get<QWidget>("TabSheet5"));
-    EXPECT_FALSE(textTabs->isTabVisible(textTabs->indexOf(Get<QWidget>("TabSheet5"))));
+        EXPECT_TRUE(inner->isTabVisible(inner->indexOf(&Find<QWidget>(tab)))) << tab;
+    auto* textTabs = kit::TabWidgetOf(Find<QWidget>("TabSheet5"));
+    EXPECT_FALSE(textTabs->isTabVisible(textTabs->indexOf(&Find<QWidget>("TabSheet5"))));
 
-    Get<QLineEdit>("EditXtxt")->setText("8");
-    Choose("RadioMemoPosiText", 1);
-    Get<QLineEdit>("EditText")->setText("Hi");
+    Find<QLineEdit>("EditXtxt").setText("8");
+    ChooseRadio("RadioMemoPosiText", 1);
+    Find<QLineEdit>("EditText").setText("Hi");
     Click("BtnTextOut");
     EXPECT_EQ(Last(),
               "7E 01 FE FE 00 1C 45 56 45 4E 06 16 00 08 00 40 00 00 10 01 00 00 00 00 00 00 00 00 "
               "01 00 02 10 48 69 FF FF 7E 00 ");
 
-    Choose("RadioSendToWindow", 0);
+    ChooseRadio("RadioSendToWindow", 0);
     EXPECT_EQ(Row(2), (std::vector<std::string>{"2", "64", "0", "64", "16", "[CH8]AB[CR]CD[FC01][FT101]EF"}));
     EXPECT_EQ(Row(7), (std::vector<std::string>{"7", "0", "48", "64", "16", "TEXT 6"}));
-    EXPECT_FALSE(Get<QWidget>("StringGridWindows")->isHidden());
-    EXPECT_FALSE(inner->isTabVisible(inner->indexOf(Get<QWidget>("TabEvent_Cls"))));
+    EXPECT_FALSE(Find<QWidget>("StringGridWindows").isHidden());
+    EXPECT_FALSE(inner->isTabVisible(inner->indexOf(&Find<QWidget>("TabEvent_Cls"))));
 }
 
 TEST_F(EventPageTest, TheDefaultGrid)
@@ -422,7 +339,7 @@ TEST_F(EventPageTest, TheDefaultGrid)
         {"7", "0", "48", "64", "16", "TEXT 6"},
     };
     for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(Row(static_cast<int>(r) + 1), rows[r]) << r + 1;
-    auto* grid = Get<QTableWidget>("StringGridWindows");
+    auto* grid = &Find<QTableWidget>("StringGridWindows");
     EXPECT_EQ(grid->rowCount(), 8);
     EXPECT_EQ(grid->columnWidth(5), 120);
     EXPECT_TRUE(grid->horizontalHeader()->isHidden());

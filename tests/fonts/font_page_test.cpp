@@ -11,6 +11,7 @@
 #include "tests/support/page_controls.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+#include "tests/support/ui_form.h"
 
 namespace {
 
@@ -31,25 +32,10 @@ const QStringList kFileTitles = {"No.",   "FontId", "Font Name", "H",         "W
 const std::vector<ControlCase>& Controls()
 {
     static const std::vector<ControlCase> controls = {
-        // The sign's font memory
-        {.name = "LabelReadFontList",
-         .kind = ControlKind::Label,
-         .caption = "Read font list from the LED sign: ",
-         .labelFor = "BtnReadFontList"},
-        {.name = "BtnReadFontList", .kind = ControlKind::Button, .caption = "Get font list from sign"},
-        {.name = "suiButton25", .kind = ControlKind::Button, .caption = "Font Index [FONT]"},
-        {.name = "sbtnMred", .kind = ControlKind::Button, .caption = "Get font name [MRED]"},
-        {.name = "BtnEraseFont", .kind = ControlKind::SpeedButton, .caption = ""},
         {.name = "StringGridFont",
          .kind = ControlKind::Grid,
          .items = kSignFontTitles,
          .columnWidths = {20, 80, 70, 70, 70}},
-        // The local font files
-        {.name = "GroupBoxFontManager",
-         .kind = ControlKind::GroupBox,
-         .caption = "Font Manager Tools for Local Font Files"},
-        {.name = "EditFlashPath", .kind = ControlKind::ReadOnlyEdit, .current = ""},
-        {.name = "BtnOpenFont", .kind = ControlKind::Button, .caption = "Open Font Dire"},
         {.name = "StringGridWriteFont",
          .kind = ControlKind::Grid,
          .items = kFileTitles,
@@ -58,27 +44,13 @@ const std::vector<ControlCase>& Controls()
          .kind = ControlKind::RadioGroup,
          .items = QStringList{"Send Current File", "Send All Files"},
          .current = "Send Current File"},
-        {.name = "suiButton21", .kind = ControlKind::Button, .caption = "Send Font to LED"},
         {.name = "ListBoxFont", .kind = ControlKind::ListBox, .items = QStringList{}, .visible = false},
         {.name = "CBFileName", .kind = ControlKind::DropDown, .items = QStringList{}, .visible = false},
-        // The file tools; the panel shows only when setup.cfg asks for it.
-        {.name = "PanelFontSpecial", .kind = ControlKind::Panel, .visible = false},
-        {.name = "Button3", .kind = ControlKind::Button, .caption = "Sort by Font ID"},
-        {.name = "Button2", .kind = ControlKind::Button, .caption = "Tool: Address automatic"},
         {.name = "RGFontBase",
          .kind = ControlKind::RadioGroup,
          .items = QStringList{"100000-3FFFFF, 04M (Text1M+Font03M)", "010000-0FFFFF, 04M (Font1M+Gray03M)",
                               "100000-3FFFFF, 16M (Font4M:Gray12M)"},
          .current = "100000-3FFFFF, 04M (Text1M+Font03M)"},
-        {.name = "BtnChangeFontName", .kind = ControlKind::Button, .caption = "Tool: Rename Font File"},
-        {.name = "Button4", .kind = ControlKind::Button, .caption = "Font Report"},
-        {.name = "BtnCreateUdiskFile", .kind = ControlKind::Button, .caption = "Tool: Create UDisk File"},
-        {.name = "BtnOpenUdiskFile", .kind = ControlKind::Button, .caption = "Open Udisk Dire"},
-        {.name = "BtnCreateBoardScribe", .kind = ControlKind::Button, .caption = "Tool: BoardScribe Font"},
-        {.name = "Edit7", .kind = ControlKind::Edit, .current = "00100000"},
-        {.name = "Button6", .kind = ControlKind::Button, .caption = "Set font address"},
-        {.name = "Button1", .kind = ControlKind::Button, .caption = "Open Temp Dire"},
-        {.name = "BtnDisableFontPanel", .kind = ControlKind::Button, .caption = "Disable Visible"},
     };
     return controls;
 }
@@ -86,6 +58,9 @@ const std::vector<ControlCase>& Controls()
 TEST_F(FontPageTest, EveryControlHasItsKindCaptionItemsDefaultAndVisibility)
 {
     EXPECT_EQ(page.objectName(), "TabSheet6");
+    // The form gives every control its class, caption, entries, default and visibility;
+    // the rows are what the page fills or sets up in code.
+    testsupport::ExpectMatchesForm(page, testsupport::BenchForm("bench/fonts/font_page.ui"));
     for (const ControlCase& control : Controls()) testsupport::ExpectControl(page, control);
 }
 

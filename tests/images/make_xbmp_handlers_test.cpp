@@ -15,6 +15,7 @@
 #include "bench/images/obmp_file.h"
 #include "bench/images/seven_colour_preview.h"
 #include "bench/images/xbmp_file.h"
+#include "tests/support/page_driver.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
 
@@ -104,9 +105,9 @@ void WriteGif(const std::string& path, int w, int h)
 
 // The page with its converters driven through their controls; dialogs are answered
 // from the host's queue.
-class MakeXbmpHandlersTest : public ::testing::Test {
+class MakeXbmpHandlersTest : public ::testing::Test, protected testsupport::PageDriver {
 protected:
-    MakeXbmpHandlersTest()
+    MakeXbmpHandlersTest() : PageDriver(page)
     {
         QObject::connect(&page, &MakeXbmpPage::ObmpSaved,
                          [this](const QString& path) { saved.push_back(path.toStdString()); });
@@ -118,13 +119,6 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(path), format)) << name;
         return path;
     }
-    void Click(const char* name)
-    {
-        auto* button = page.findChild<QAbstractButton*>(name);
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
-    QString Text(const char* edit) { return page.findChild<QLineEdit*>(edit)->text(); }
     QImage Shown(const char* label) { return page.findChild<QLabel*>(label)->pixmap().toImage(); }
     void OpenObmpPicture(const std::string& path)
     {
@@ -303,7 +297,7 @@ TEST_F(MakeXbmpHandlersTest, SavesTheXbmpNextToThePicture)
     const QImage picture = Generated(40, 6);
     const std::string source = SavePicture("shot.png", picture);
     OpenXbmpPicture(source);
-    EXPECT_EQ(Text("EditXbmpFile").toStdString(), source);
+    EXPECT_EQ(Text("EditXbmpFile"), source);
     EXPECT_EQ(Text("Edit3"), "6");
     EXPECT_EQ(Text("Edit6"), "40");
     EXPECT_EQ(Shown("Image11").size(), QSize(40, 6));

@@ -6,14 +6,11 @@
 #include <QTabWidget>
 #include <vector>
 
-#include "tests/support/page_controls.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
+#include "tests/support/ui_form.h"
 
 namespace {
-
-using testsupport::ControlCase;
-using testsupport::ControlKind;
 
 class MakeXbmpPageTest : public ::testing::Test {
 protected:
@@ -22,63 +19,12 @@ protected:
     MakeXbmpPage page{host};
 };
 
-const std::vector<ControlCase>& Controls()
-{
-    static const std::vector<ControlCase> controls = {
-        {.name = "TabSheet2", .kind = ControlKind::Page, .caption = "XBMP ( for full colors )"},
-        {.name = "TabSheet3", .kind = ControlKind::Page, .caption = "OBMP ( for 7 colors)"},
-        // OBMP
-        {.name = "BtnOpenBitmap", .kind = ControlKind::Button, .caption = "Open Bitmap"},
-        {.name = "CheckBoxRed", .kind = ControlKind::CheckBox, .caption = "RED", .current = "1"},
-        {.name = "CheckBoxGreen", .kind = ControlKind::CheckBox, .caption = "GREEN", .current = "1"},
-        {.name = "CheckBoxBlue", .kind = ControlKind::CheckBox, .caption = "BLUE", .current = "1"},
-        {.name = "LabelObmpSize",
-         .kind = ControlKind::Label,
-         .caption = "Height x Width:",
-         .labelFor = "EditBitmapHeight"},
-        {.name = "EditBitmapHeight", .kind = ControlKind::ReadOnlyEdit, .current = "0"},
-        {.name = "EditBitmapWidth", .kind = ControlKind::ReadOnlyEdit, .current = "0"},
-        {.name = "BtnSaveObmp", .kind = ControlKind::Button, .caption = "Save to OBMP"},
-        {.name = "BtnBitmap", .kind = ControlKind::Button, .caption = "BtnBitmap", .visible = false},
-        {.name = "Image1", .kind = ControlKind::Image},
-        {.name = "ImageNow", .kind = ControlKind::Image},
-        // XBMP
-        {.name = "BtnOpenBitmap2", .kind = ControlKind::Button, .caption = "Open Bitmap"},
-        {.name = "LabelXbmpFile",
-         .kind = ControlKind::Label,
-         .caption = "Bitmap File",
-         .labelFor = "EditXbmpFile"},
-        {.name = "EditXbmpFile", .kind = ControlKind::ReadOnlyEdit, .current = ""},
-        {.name = "GroupBox2", .kind = ControlKind::GroupBox, .caption = "Bitmap Convert"},
-        {.name = "Label14", .kind = ControlKind::Label, .caption = "Height", .labelFor = "Edit3"},
-        {.name = "Label1", .kind = ControlKind::Label, .caption = "Width", .labelFor = "Edit6"},
-        {.name = "Edit3", .kind = ControlKind::ReadOnlyEdit, .current = "0"},
-        {.name = "Edit6", .kind = ControlKind::ReadOnlyEdit, .current = "0"},
-        {.name = "BtnSaveXbmp", .kind = ControlKind::Button, .caption = "Save to .XBMP"},
-        {.name = "suiButton22", .kind = ControlKind::Button, .caption = ""},
-        {.name = "GroupBoxXbmpOption", .kind = ControlKind::GroupBox, .caption = "Option "},
-        {.name = "LabelObmpStay",
-         .kind = ControlKind::Label,
-         .caption = "Stay Time (ms)",
-         .labelFor = "ComboBoxObmpStay"},
-        {.name = "ComboBoxObmpStay",
-         .kind = ControlKind::DropDown,
-         .items =
-             QStringList{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "200", "400", "1000"},
-         .current = "10"},
-        {.name = "CheckComPress",
-         .kind = ControlKind::CheckBox,
-         .caption = "Compress the data",
-         .current = "0"},
-        {.name = "Image11", .kind = ControlKind::Image},
-    };
-    return controls;
-}
-
 TEST_F(MakeXbmpPageTest, EveryControlHasItsKindCaptionItemsDefaultAndVisibility)
 {
     EXPECT_EQ(page.objectName(), "TabSheet1");
-    for (const ControlCase& control : Controls()) testsupport::ExpectControl(page, control);
+    // The form gives every control its class, caption, entries, default and visibility;
+    // the page sets none of them in code.
+    testsupport::ExpectMatchesForm(page, testsupport::BenchForm("bench/images/make_xbmp_page.ui"));
 }
 
 TEST_F(MakeXbmpPageTest, FullColourConverterIsTheFirstInnerPage)

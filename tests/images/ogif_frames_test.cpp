@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "bench/images/file_names.h"
-#include "protocol/frame_text.h"
-#include "protocol/unescape.h"
+#include "tests/support/frame_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Unescaped(const std::string& frameText)
-{
-    Bytes bytes = protocol::FrameTextToBytes(frameText);
-    bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
-    return bytes;
-}
+using testsupport::Bytes;
+using testsupport::FrameBytes;
 
 int Length(const Bytes& frame) { return frame[4] << 8 | frame[5]; }
 
@@ -37,9 +30,9 @@ TEST(OgifPages, PageCountAndLengthFollowTheFileSize)
         const Bytes file(c.size, 0x5A);
         const std::size_t from = (c.pages - 1) * images::kOgifPageBytes;
         const images::OgifFile fields{0xFEFE, 200, static_cast<std::uint16_t>(c.pages), 0x86};
-        const Bytes frame = Unescaped(images::OgifDataFrame(fields, static_cast<std::uint16_t>(c.pages - 1),
-                                                            std::span(file).subspan(from))
-                                          .Text());
+        const Bytes frame = FrameBytes(images::OgifDataFrame(fields, static_cast<std::uint16_t>(c.pages - 1),
+                                                             std::span(file).subspan(from))
+                                           .Text());
         EXPECT_EQ(Length(frame), c.lastLength) << c.size;
         EXPECT_EQ(frame[17], c.lastPage) << c.size;
         EXPECT_EQ(frame.size(), 18 + c.lastPage + 4) << c.size;
@@ -116,7 +109,7 @@ TEST(OgifPages, SignIdWithMarkerBytesIsEscapedInEveryPage)
     const std::string data = images::OgifDataFrame(fields, 0, Bytes{0x7E}).Text();
     EXPECT_EQ(header.substr(0, 18), "7E 01 7D 02 7D 01 ");
     EXPECT_EQ(data, "7E 01 7D 02 7D 01 00 0D 4F 47 49 46 00 C8 00 00 00 01 86 01 7D 02 FF FF 7E 00 ");
-    EXPECT_EQ(Unescaped(header).size(), 2u + 2 + 2 + 56 + 2 + 2);
+    EXPECT_EQ(FrameBytes(header).size(), 2u + 2 + 2 + 56 + 2 + 2);
 }
 
 TEST(OgifPages, FileTypeByteByEntry)

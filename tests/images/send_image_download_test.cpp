@@ -12,22 +12,16 @@
 #include "bench/content/directory_frames.h"
 #include "bench/images/ogif_frames.h"
 #include "bench/images/send_image_page.h"
-#include "protocol/frame_text.h"
-#include "protocol/unescape.h"
+#include "tests/support/frame_bytes.h"
+#include "tests/support/page_driver.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Unescaped(const std::string& frameText)
-{
-    Bytes bytes = protocol::FrameTextToBytes(frameText);
-    bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
-    return bytes;
-}
+using testsupport::Bytes;
+using testsupport::FrameBytes;
 
 Bytes ReadBytes(const std::string& path)
 {
@@ -45,10 +39,10 @@ Bytes Pattern(std::size_t size)
 
 // A virtual sign that stores what it gets, reached over its pty or loopback TCP,
 // and the "Send Image" page talking to it.
-class Rig {
+class Rig : public testsupport::PageDriver {
 public:
     Rig(bool pty, std::vector<std::string> simArgs = {})
-        : sim(Options(pty, std::move(simArgs))), host(dir.Path())
+        : PageDriver(page), sim(Options(pty, std::move(simArgs))), host(dir.Path())
     {
         if (pty) {
             host.UseSerial(sim.PtyPath(), 300);
@@ -70,15 +64,12 @@ public:
         host.fileAnswers.push_back(path);
         Click("BtnOgifOpen");
     }
-    void Click(const char* name) { page.findChild<QPushButton*>(name)->click(); }
-    QComboBox& Combo(const char* name) { return *page.findChild<QComboBox*>(name); }
-    QLineEdit& Edit(const char* name) { return *page.findChild<QLineEdit*>(name); }
     Bytes Stored(const std::string& name) { return ReadBytes(dir.File("store/" + name)); }
     // The unescaped frames that went out.
     std::vector<Bytes> Frames() const
     {
         std::vector<Bytes> frames;
-        for (const std::string& text : host.SentFrames()) frames.push_back(Unescaped(text));
+        for (const std::string& text : host.SentFrames()) frames.push_back(FrameBytes(text));
         return frames;
     }
     bool MonitorHas(const std::string& line) const
@@ -190,16 +181,16 @@ TEST_P(SendImageDownload, HeaderPageCarriesTheProgramOptions)
 {
     Rig rig(GetParam());
     rig.Open(rig.WriteFile("a.xgif", Pattern(10)));
-    EXPECT_EQ(rig.Combo("ComboBox2").currentIndex(), 1);
-    rig.Combo("ComboBoxFileName").setCurrentText("35");
-    rig.Combo("CBOgifTotalSeconds").setCurrentText("9999");
-    rig.Combo("ComboOgifTimes").setCurrentText("255");
-    rig.Combo("CBProgramMode").setCurrentIndex(1);
-    rig.Combo("ComboBox_Action_Ogif").addItems({"NONE", "LEFT", "UP", "HOLD_FLASH"});
-    rig.Combo("ComboBox_Action_Ogif").setCurrentText("HOLD_FLASH");
-    rig.Combo("ComboBox_Speed_Ogif").setCurrentIndex(3);
-    rig.Combo("ComboBox_Stay_Ogif").setCurrentIndex(2);
-    rig.Edit("EditAlias").setText("A sixteen-byte alias and more");
+    EXPECT_EQ(rig.Find<QComboBox>("ComboBox2").currentIndex(), 1);
+    rig.Find<QComboBox>("ComboBoxFileName").setCurrentText("35");
+    rig.Find<QComboBox>("CBOgifTotalSeconds").setCurrentText("9999");
+    rig.Find<QComboBox>("ComboOgifTimes").setCurrentText("255");
+    rig.Find<QComboBox>("CBProgramMode").setCurrentIndex(1);
+    rig.Find<QComboBox>("ComboBox_Action_Ogif").addItems({"NONE", "LEFT", "UP", "HOLD_FLASH"});
+    rig.Find<QComboBox>("ComboBox_Action_Ogif").setCurrentText("HOLD_FLASH");
+    rig.Find<QComboBox>("ComboBox_Speed_Ogif").setCurrentIndex(3);
+    rig.Find<QComboBox>("ComboBox_Stay_Ogif").setCurrentIndex(2);
+    rig.Find<QLineEdit>("EditAlias").setText("A sixteen-byte alias and more");
     rig.Click("BtnOgif");
 
     const auto frames = rig.Frames();
@@ -252,12 +243,13 @@ INSTANTIATE_TEST_SUITE_P(Links, SendImageDownload, ::testing::Values(true, false
                          [](const auto& info) { return info.param ? "Pty" : "Tcp"; });
 
 // Cases that never reach the sign.
-class SendImagePageChecks : public ::testing::Test {
+class SendImagePageChecks : public ::testing::Test, protected testsupport::PageDriver {
 protected:
+    SendImagePageChecks() : PageDriver(page) {}
+
     testsupport::TempDir dir;
     testsupport::TestBenchHost host{dir.Path()};
     SendImagePage page{host};
-    void Click(const char* name) { page.findChild<QPushButton*>(name)->click(); }
 };
 
 TEST_F(SendImagePageChecks, WithoutAFileNothingIsSent)

@@ -10,13 +10,15 @@
 
 #include "bench/links/collecting_monitor.h"
 #include "tests/links/sim_replies.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
 using linkstest::kNoneText;
-using linkstest::kSeparator;
 
 // The window's event loop as the session sees it: counts what the session asks of it
 // and runs what a test puts in its way (an event that arrives during an exchange).

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "bench/links/collecting_monitor.h"
+#include "tests/support/frame_bytes.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
@@ -18,12 +21,11 @@ struct MonitorCase {
 
 TEST(MonitorLog, WritesTaggedLinesAndTheSeparatorWhenAsked)
 {
-    const std::string sep(33, '-');
     const MonitorCase cases[] = {
         {"PORT", "COM1", false, {"[PORT]: COM1"}},
-        {"RECV", "None Respond from : COM1", true, {"[RECV]: None Respond from : COM1", sep}},
+        {"RECV", "None Respond from : COM1", true, {"[RECV]: None Respond from : COM1", kSeparator}},
         {"SEND", "", false, {"[SEND]: "}},
-        {"ERROR", "7E 00 ", true, {"[ERROR]: 7E 00 ", sep}},
+        {"ERROR", "7E 00 ", true, {"[ERROR]: 7E 00 ", kSeparator}},
     };
     for (const MonitorCase& c : cases) {
         links::CollectingMonitor monitor;
@@ -39,8 +41,7 @@ TEST(CollectingMonitor, KeepsLinesInOrderUntilCleared)
     links::CollectingMonitor monitor;
     links::MonitorLog(monitor, "PORT", "COM2", false);
     links::MonitorLog(monitor, "SEND", "7E ", true);
-    EXPECT_EQ(monitor.Lines(),
-              (std::vector<std::string>{"[PORT]: COM2", "[SEND]: 7E ", std::string(33, '-')}));
+    EXPECT_EQ(monitor.Lines(), (std::vector<std::string>{"[PORT]: COM2", "[SEND]: 7E ", kSeparator}));
     monitor.Clear();
     EXPECT_TRUE(monitor.Lines().empty());
     links::MonitorLog(monitor, "RECV", "x", false);

@@ -8,6 +8,9 @@
 
 #include "bench/links/collecting_monitor.h"
 #include "bench/links/ping_report.h"
+#include "tests/support/frame_bytes.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
@@ -88,7 +91,7 @@ TEST(Ping, LoopbackAnswers)
 
     links::CollectingMonitor monitor;
     links::PingAndLog(monitor, "127.0.0.1", 2000);
-    const std::vector<std::string> expected = {"[PING]: Success to ping 127.0.0.1", std::string(33, '-')};
+    const std::vector<std::string> expected = {"[PING]: Success to ping 127.0.0.1", kSeparator};
     EXPECT_EQ(monitor.Lines(), expected);
 }
 
@@ -96,9 +99,8 @@ TEST(Ping, AddressThatCannotBeUsedFailsWithoutSending)
 {
     links::CollectingMonitor monitor;
     links::PingAndLog(monitor, "not-an-address", 100);
-    const std::vector<std::string> expected = {"[PING]: Can't ping host not-an-address", std::string(33, '-'),
-                                               "[ERRO]: No respond from not-an-address",
-                                               std::string(33, '-')};
+    const std::vector<std::string> expected = {"[PING]: Can't ping host not-an-address", kSeparator,
+                                               "[ERRO]: No respond from not-an-address", kSeparator};
     EXPECT_EQ(monitor.Lines(), expected);
 }
 

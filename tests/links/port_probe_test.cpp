@@ -10,11 +10,12 @@
 #include "bench/links/collecting_monitor.h"
 #include "bench/links/send_path.h"
 #include "tests/links/sim_replies.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
+using testsupport::kSeparator;
 
-using linkstest::kSeparator;
+namespace {
 
 TEST(ProbePorts, StopsAtTheFirstReplyOfMoreThanFourBytes)
 {

@@ -9,7 +9,10 @@
 
 #include "bench/links/collecting_monitor.h"
 #include "platform/profile.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/temp_dir.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
@@ -102,8 +105,7 @@ TEST(LogPortScan, WritesFoundAndPortNumberLinesThenTheSeparator)
     links::LogPortScan(monitor, {{"COM1", 1, "/dev/ttyS0"}, {"COM3", 3, "/dev/ttyS2"}});
     links::LogPortScan(monitor, {});
     const std::vector<std::string> expected = {
-        "[FOUND]: COM1 COM3 ", "[PORT#]: 1 3 ", std::string(33, '-'),
-        "[FOUND]: ",           "[PORT#]: ",     std::string(33, '-'),
+        "[FOUND]: COM1 COM3 ", "[PORT#]: 1 3 ", kSeparator, "[FOUND]: ", "[PORT#]: ", kSeparator,
     };
     EXPECT_EQ(monitor.Lines(), expected);
 }

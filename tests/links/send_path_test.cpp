@@ -8,15 +8,16 @@
 #include "bench/links/collecting_monitor.h"
 #include "protocol/frame_text.h"
 #include "tests/links/sim_replies.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
 using linkstest::kNoneText;
 using linkstest::NoneReply;
-
-const std::string kSeparator(33, '-');
 
 // One virtual sign reachable both ways: loopback TCP and a pty.
 struct BothLinks {

@@ -7,9 +7,12 @@
 #include "protocol/frame_text.h"
 #include "protocol/unescape.h"
 #include "protocol/wire_frame.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 
 namespace linkstest {
+
+using testsupport::kSeparator;
 
 // Options for a virtual sign: loopback TCP unless tcp is off, a pty when a link path
 // is given, and the extra arguments (faults, reply data).
@@ -24,11 +27,8 @@ inline testsupport::SimProcess::Options SimOptions(std::vector<std::string> args
     return options;
 }
 
-// The monitor's separator line, spelled out.
-inline const std::string kSeparator(33, '-');
-
 // The NONE probe as the bench builds it (check FF FF), as text and as bytes.
-inline const std::string kNoneText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
+inline const std::string& kNoneText = testsupport::kNoneProbeText;
 
 inline std::vector<std::uint8_t> NoneBytes() { return protocol::FrameTextToBytes(kNoneText); }
 
@@ -41,11 +41,7 @@ inline std::vector<std::uint8_t> NoneReply(std::vector<std::uint8_t> data = {0x0
     return protocol::WireFrame(protocol::kAllSignsId, content);
 }
 
-inline std::vector<std::uint8_t> Unescaped(std::vector<std::uint8_t> bytes)
-{
-    bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
-    return bytes;
-}
+using testsupport::Unescaped;
 
 inline std::vector<std::uint8_t> Join(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
 {

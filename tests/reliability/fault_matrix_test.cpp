@@ -9,6 +9,7 @@
 #include "bench/links/tcp_exchange.h"
 #include "protocol/frame_text.h"
 #include "tests/library/library_folder.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +26,7 @@ constexpr int kLibraryNetMs = 1000;
 // Room for a loaded machine; a cell that takes longer has hung somewhere.
 constexpr int kMarginMs = 1500;
 
-const std::string kNoneText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
+const std::string& kNoneText = testsupport::kNoneProbeText;
 
 enum class Side { Bench, Library };
 enum class Wire { Tcp, Pty };

@@ -1,5 +1,6 @@
 #include "tests/reliability/kill_rounds.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,39 @@ bool RunAndKill(const std::function<void()>& work, std::chrono::microseconds del
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status);
+}
+
+bool KillDuringStep(int count, const std::function<void(int)>& step, int at, std::chrono::microseconds after)
+{
+    int report[2];
+    if (::pipe(report) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        for (int s = 0; s < count; ++s) {
+            const char mark = 's';
+            if (::write(report[1], &mark, 1) != 1) ::_exit(1);
+            step(s);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    // Waits for the report of step `at`; an end of file means the child is gone. The
+    // limit only guards against a child that hangs: no machine is that slow.
+    constexpr int kReportLimitMs = 60'000;
+    int begun = 0;
+    while (begun <= at) {
+        pollfd ready{report[0], POLLIN, 0};
+        char mark = 0;
+        if (::poll(&ready, 1, kReportLimitMs) != 1 || ::read(report[0], &mark, 1) != 1) break;
+        ++begun;
+    }
+    std::this_thread::sleep_for(after);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(report[0]);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 std::chrono::microseconds TimeOf(const std::function<void()>& work)

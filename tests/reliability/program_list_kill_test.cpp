@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "bench/content/program_scripts.h"
@@ -60,27 +61,37 @@ TEST(ProgramListKill, EveryKillLeavesTheListOfSomeWholeOperation)
     const std::string path = home.File("setup.cfg");
     int killed = 0;
     int temporariesLeft = 0;
-    // On a loaded machine the child may run faster than the reference did: a kill
-    // that found the child finished brings the later kills forward.
+    // Each round waits for the child to begin its step, then lets a part of one
+    // step's time pass: the kills land at every step and at spread-out points inside
+    // the operations, however late the child is scheduled. A kill that found the
+    // child finished shortens the later waits.
+    const auto inSteps = reliability::SpreadOver(run / kSteps, kRounds);
     int late = 0;
-    for (const auto spread : reliability::SpreadOver(run, kRounds)) {
-        const auto moment = spread / (1 << std::min(late, 6));
+    for (int round = 0; round < kRounds; ++round) {
+        const int step = round * (kSteps - 1) / kRounds;
+        const auto moment = inSteps[(round * 7) % kRounds] / (1 << std::min(late, 6));
         WriteTextFile(path, kStart);
-        const bool hit = reliability::RunAndKill(
-            [&] {
-                platform::Profile settings(path);
-                for (int step = 0; step < kSteps; ++step) Operate(settings, step);
+        // Made in the child at its first step: one settings object for the whole run.
+        std::optional<platform::Profile> running;
+        const bool hit = reliability::KillDuringStep(
+            kSteps,
+            [&](int s) {
+                if (!running) running.emplace(path);
+                Operate(*running, s);
             },
-            moment);
+            step, moment);
         killed += hit ? 1 : 0;
         late += hit ? 0 : 1;
         const std::string left = ReadTextFile(path);
-        ASSERT_TRUE(states.count(left)) << "killed after " << moment.count() << " us, left:\n" << left;
+        ASSERT_TRUE(states.count(left))
+            << "killed " << moment.count() << " us into step " << step << ", left:\n"
+            << left;
         temporariesLeft += static_cast<int>(reliability::TemporaryFiles(home.Path()).size());
 
         platform::Profile settings(path);
         ASSERT_TRUE(content::WriteScriptText(settings, 0, "after the kill"));
-        EXPECT_TRUE(reliability::TemporaryFiles(home.Path()).empty()) << "after " << moment.count() << " us";
+        EXPECT_TRUE(reliability::TemporaryFiles(home.Path()).empty())
+            << "after step " << step << " + " << moment.count() << " us";
     }
     EXPECT_GT(killed, kRounds / 2) << "the kills came too late to hit the operations";
     RecordProperty("killed", killed);

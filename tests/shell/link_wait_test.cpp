@@ -9,11 +9,12 @@
 #include <memory>
 
 #include "tests/shell/window_fixture.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 
 namespace {
 
-const std::string kNoneProbe = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
+const std::string& kNoneProbe = testsupport::kNoneProbeText;
 
 // A window whose COM1 is a virtual sign on a pty that never answers.
 class SilentSignWindowTest : public WindowTest {

@@ -5,10 +5,11 @@
 #include <filesystem>
 
 #include "tests/shell/window_fixture.h"
+#include "tests/support/frame_bytes.h"
+
+using testsupport::kSeparator;
 
 namespace {
-
-const std::string kSeparator(33, '-');
 
 class MonitorTest : public WindowTest {
 protected:

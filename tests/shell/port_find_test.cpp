@@ -8,12 +8,14 @@
 
 #include "platform/ping.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
 const std::string kProbe = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00  ";
-const std::string kSeparator(33, '-');
 
 // The window with virtual signs on ptys mapped as COM<n>, and a system that shows
 // no serial device of its own, so only the mapped ports are found.

@@ -8,11 +8,14 @@
 #include "protocol/frame_layout.h"
 #include "protocol/frame_text.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
+
+using testsupport::kSeparator;
 
 namespace {
 
-const std::string kNoneProbe = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ";
+const std::string& kNoneProbe = testsupport::kNoneProbeText;
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -35,7 +38,7 @@ TEST_F(WindowTest, SendsOverThePtyOfTheMappedPort)
     EXPECT_EQ(lines[0], "[PORT]: COM7");
     EXPECT_EQ(lines[1], "[SEND]: " + kNoneProbe);
     EXPECT_TRUE(StartsWith(lines[2], "[RECV]: 7E 01 ")) << lines[2];
-    EXPECT_EQ(lines[3], "---------------------------------");
+    EXPECT_EQ(lines[3], kSeparator);
     EXPECT_GT(form->SendFrameText(), 4);
     EXPECT_EQ(form->Reply().bytes[0], 0x7E);
     EXPECT_EQ(form->Reply().bytes[10], 0x00) << "status";
@@ -57,7 +60,7 @@ TEST_F(WindowTest, SendsOverTcpToThePortAfterTheColon)
     EXPECT_EQ(lines[0], "[PORT]: Send " + sign.TcpHost() + " bytes:14");
     EXPECT_EQ(lines[1], "[SEND]: " + kNoneProbe);
     EXPECT_TRUE(StartsWith(lines[lines.size() - 2], "[RECV]: 7E 01 ")) << lines[lines.size() - 2];
-    EXPECT_EQ(lines.back(), "---------------------------------");
+    EXPECT_EQ(lines.back(), kSeparator);
     EXPECT_EQ(form->Reply().bytes[0], 0x7E);
 }
 

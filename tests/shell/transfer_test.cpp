@@ -7,12 +7,12 @@
 #include "bench/shell/batch_runner.h"
 #include "protocol/frame_text.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/sim_process.h"
 
 namespace {
 
-const std::vector<std::uint8_t> kNoneWire =
-    protocol::FrameTextToBytes("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 ");
+const std::vector<std::uint8_t> kNoneWire = protocol::FrameTextToBytes(testsupport::kNoneProbeText);
 
 TEST_F(WindowTest, ExchangesReadyBytesWithOrWithoutItsOwnLines)
 {

@@ -6,8 +6,7 @@
 #include "bench/content/inst_frame.h"
 #include "bench/content/play_frames.h"
 #include "bench/content/variable_frames.h"
-#include "protocol/frame_text.h"
-#include "protocol/unescape.h"
+#include "tests/support/frame_bytes.h"
 
 using sim::ContentFamily;
 using Bytes = std::vector<std::uint8_t>;
@@ -19,11 +18,8 @@ class ContentFamilyTest : public ::testing::Test {
 protected:
     Bytes Send(const std::string& frameText)
     {
-        Bytes bytes = protocol::FrameTextToBytes(frameText);
-        bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
-        sim::Request request{static_cast<std::uint16_t>(bytes[2] << 8 | bytes[3]),
-                             std::string(bytes.begin() + 6, bytes.begin() + 10),
-                             Bytes(bytes.begin() + 10, bytes.end() - 4)};
+        const auto asked = testsupport::RequestOf(frameText);
+        sim::Request request{asked.signId, asked.command, asked.data};
         const auto reply = family.Handle(request);
         EXPECT_TRUE(reply) << request.command;
         return reply ? reply->data : Bytes{};

@@ -7,6 +7,7 @@
 #include "bench/device/device_replies.h"
 #include "protocol/frame_text.h"
 #include "sim/reply_plan.h"
+#include "tests/support/frame_bytes.h"
 
 using sim::DeviceFamily;
 using Bytes = std::vector<std::uint8_t>;
@@ -26,11 +27,8 @@ protected:
     // The request a bench frame makes: its bytes after the command letters.
     sim::Reply Send(const std::string& frameText)
     {
-        const Bytes bytes = protocol::FrameTextToBytes(frameText);
-        sim::Request request;
-        request.signId = static_cast<std::uint16_t>(bytes[2] << 8 | bytes[3]);
-        request.command.assign(bytes.begin() + 6, bytes.begin() + 10);
-        request.data.assign(bytes.begin() + 10, bytes.end() - 4);
+        const auto asked = testsupport::RequestOf(frameText);
+        sim::Request request{asked.signId, asked.command, asked.data};
         const auto reply = family.Handle(request);
         EXPECT_TRUE(reply) << request.command;
         return reply.value_or(sim::Reply{});

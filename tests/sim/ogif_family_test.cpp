@@ -7,8 +7,7 @@
 #include <iterator>
 
 #include "bench/images/ogif_frames.h"
-#include "protocol/frame_text.h"
-#include "protocol/unescape.h"
+#include "tests/support/frame_bytes.h"
 #include "tests/support/temp_dir.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -25,11 +24,8 @@ protected:
 
     sim::Reply Send(const std::string& frameText)
     {
-        Bytes bytes = protocol::FrameTextToBytes(frameText);
-        bytes.resize(protocol::UnescapeReply(bytes.data(), bytes.size()));
-        const sim::Request request{static_cast<std::uint16_t>(bytes[2] << 8 | bytes[3]),
-                                   std::string(bytes.begin() + 6, bytes.begin() + 10),
-                                   Bytes(bytes.begin() + 10, bytes.end() - 4)};
+        const auto asked = testsupport::RequestOf(frameText);
+        const sim::Request request{asked.signId, asked.command, asked.data};
         const auto reply = family.Handle(request);
         EXPECT_TRUE(reply);
         return reply.value_or(sim::Reply{});
