@@ -150,6 +150,7 @@ void SerialPort::Flush()
 {
     received_.clear();
     next_ = 0;
+    expected_ = 0;
     if (handle_.Valid()) ::tcflush(FdOf(handle_), TCIOFLUSH);
 }
 

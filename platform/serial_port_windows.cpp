@@ -108,6 +108,7 @@ void SerialPort::Flush()
 {
     received_.clear();
     next_ = 0;
+    expected_ = 0;
     if (handle_.Valid()) ::PurgeComm(HandleOf(handle_), PURGE_RXCLEAR | PURGE_TXCLEAR);
 }
 
