@@ -109,21 +109,24 @@ TEST(LibraryKill, EverySettingsWriteIsWholeOrNotAtAll)
     LibraryFolder folder("", kSettings);
     folder.Open();
     int killed = 0;
-    // A kill that found the child finished brings the later kills forward (the child
-    // may run faster than the reference did on a loaded machine).
+    // Each round waits for the child to begin its step, then lets a part of one step's
+    // time pass, so the kills land inside the writes however late the child is
+    // scheduled. A kill that found the child finished shortens the later waits.
+    const auto inSteps = reliability::SpreadOver(run / kSettingSteps, kRounds);
     int late = 0;
-    for (const auto spread : reliability::SpreadOver(run, kRounds)) {
-        const auto moment = spread / (1 << std::min(late, 6));
+    for (int round = 0; round < kRounds; ++round) {
+        const int step = round * (kSettingSteps - 1) / kRounds;
+        const auto moment =
+            inSteps[static_cast<std::size_t>((round * 7) % kRounds)] / (1 << std::min(late, 6));
         folder.Write("SendFrame.cfg", start);
-        const bool hit = reliability::RunAndKill(
-            [&] {
-                for (int step = 0; step < kSettingSteps; ++step) ChangeSettings(folder.Lib(), step);
-            },
-            moment);
+        const bool hit = reliability::KillDuringStep(
+            kSettingSteps, [&](int s) { ChangeSettings(folder.Lib(), s); }, step, moment);
         killed += hit ? 1 : 0;
         late += hit ? 0 : 1;
         const std::string left = folder.Read("SendFrame.cfg");
-        ASSERT_TRUE(states.count(left)) << "killed after " << moment.count() << " us, left:\n" << left;
+        ASSERT_TRUE(states.count(left))
+            << "killed " << moment.count() << " us into step " << step << ", left:\n"
+            << left;
         ASSERT_EQ(folder.Lib().SF_SetScreenId(7), 0);
         EXPECT_TRUE(reliability::TemporaryFiles(folder.File("")).empty())
             << "after " << moment.count() << " us";
