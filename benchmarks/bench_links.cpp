@@ -194,23 +194,18 @@ int main(int argc, char** argv)
                     pauseMs);
         std::printf("TCP/IP exchange without its pause: %.3f ms; our CPU share: %.1f us\n",
                     tcp.wallSeconds * 1e3 / tcp.exchanges, tcp.cpuSeconds * 1e6 / tcp.exchanges);
-        const auto overhead = [](const Figures& direct, const Figures& session) {
-            return std::pair(
-                (session.wallSeconds / session.exchanges - direct.wallSeconds / direct.exchanges) * 1e6,
-                (session.cpuSeconds / session.exchanges - direct.cpuSeconds / direct.exchanges) * 1e6);
+        // What the session adds to each exchange over the direct path, wall and CPU.
+        const auto printShare = [&](const char* what, const Figures& serialThrough,
+                                    const Figures& tcpThrough) {
+            const auto us = [](const Figures& f, double seconds) { return seconds / f.exchanges * 1e6; };
+            std::printf("%s: RS232 %.1f us wall, %.1f us CPU; TCP/IP %.1f us wall, %.1f us CPU\n", what,
+                        us(serialThrough, serialThrough.wallSeconds) - us(serial, serial.wallSeconds),
+                        us(serialThrough, serialThrough.cpuSeconds) - us(serial, serial.cpuSeconds),
+                        us(tcpThrough, tcpThrough.wallSeconds) - us(tcp, tcp.wallSeconds),
+                        us(tcpThrough, tcpThrough.cpuSeconds) - us(tcp, tcp.cpuSeconds));
         };
-        const auto [serialWall, serialCpu] = overhead(serial, serialSession);
-        const auto [tcpWall, tcpCpu] = overhead(tcp, tcpSession);
-        std::printf(
-            "the link session's own share per exchange: RS232 %.1f us wall, %.1f us CPU; "
-            "TCP/IP %.1f us wall, %.1f us CPU\n",
-            serialWall, serialCpu, tcpWall, tcpCpu);
-        const auto [serialWorkerWall, serialWorkerCpu] = overhead(serial, serialWorker);
-        const auto [tcpWorkerWall, tcpWorkerCpu] = overhead(tcp, tcpWorker);
-        std::printf(
-            "with its worker, as in the window: RS232 %.1f us wall, %.1f us CPU; "
-            "TCP/IP %.1f us wall, %.1f us CPU\n",
-            serialWorkerWall, serialWorkerCpu, tcpWorkerWall, tcpWorkerCpu);
+        printShare("the link session's own share per exchange", serialSession, tcpSession);
+        printShare("with its worker, as in the window", serialWorker, tcpWorker);
         const int failures = serial.failures + serialSession.failures + serialWorker.failures + tcp.failures +
                              tcpSession.failures + tcpWorker.failures + tcpPaused.failures;
         return failures == 0 ? 0 : 1;

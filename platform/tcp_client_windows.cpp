@@ -107,13 +107,6 @@ bool TcpClient::WaitReadable(int timeoutMs)
     return WaitFor(SocketOf(socket_), false, Deadline(timeoutMs)) == Wait::Ready;
 }
 
-std::optional<std::uint8_t> TcpClient::ReadByte(int timeoutMs)
-{
-    std::uint8_t byte = 0;
-    if (Read(std::span<std::uint8_t>(&byte, 1), timeoutMs) != 1) return std::nullopt;
-    return byte;
-}
-
 std::size_t TcpClient::Read(std::span<std::uint8_t> buffer, int timeoutMs)
 {
     if (!IsOpen() || buffer.empty()) return 0;

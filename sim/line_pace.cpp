@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/serial_line.h"
+
 namespace sim {
 
 LinePace::LinePace(long baud)
 {
     if (baud > 0)
-        byteTime_ =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(10'000'000'000LL / baud));
+        byteTime_ = std::chrono::duration_cast<Clock::duration>(platform::ByteTime(static_cast<int>(baud)));
 }
 
 std::size_t LinePace::Take(Clock::time_point readyAt, Clock::time_point now, std::size_t waiting)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/fields/sign_id.h"
 #include "tests/support/frame_bytes.h"
 
 using namespace content;
@@ -115,5 +116,5 @@ TEST(SignId, DecimalTextToTwoBytes)
         {"1 ", std::nullopt},
         {"99999999999", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseSignId(c.text), c.id) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(fields::ParseSignId(c.text).value, c.id) << c.text;
 }
