@@ -168,10 +168,13 @@ int32_t SIGNLINK_CALL SF_RetScreenId(int32_t* screenId);
 int32_t SIGNLINK_CALL SF_SetScreenId(int32_t screenId);
 
 /* Builds the frames of the command section `command` of CmdSet.cfg and writes them
- * to FrameInput.dat in one atomic step. 0; 1 when the definition cannot be built
- * (absent keys, a missing or unreadable FILE, HEAD over 4, a frame over 20,480
- * bytes, more than 10,000 frames), FrameInput.dat then unchanged; 1000; 1030;
- * -2 command is null. */
+ * to FrameInput.dat in one atomic step. Parameter types: STR, INT, HEX, FILE, and
+ * LEN (BYTE bytes, 1 to 4, big-endian, holding the byte count of the parameters
+ * its VALU names by their keys' two characters, "19 20"); any other type gives no
+ * byte. 0; 1 when the definition cannot be built (absent keys, a missing or
+ * unreadable FILE, HEAD over 4, a LEN naming no parameter, a FILE or a length that
+ * does not fit, a frame over 20,480 bytes, more than 10,000 frames), FrameInput.dat
+ * then unchanged; 1000; 1030; -2 command is null. */
 int32_t SIGNLINK_CALL Cmd2Frame(const char* command);
 
 /* Sets parameter `number` (0..99, written as two decimal digits) of `command`.
