@@ -61,15 +61,8 @@ std::optional<ReturnFileWriter> ReturnFileWriter::Begin(const std::string& path,
 
 ReturnFileWriter::ReturnFileWriter(platform::PositionalFile file, long long end, long long errorNoAt,
                                    long long endFlagAt)
-    : file_(std::move(file)), end_(end), errorNoAt_(errorNoAt), endFlagAt_(endFlagAt)
+    : file_(std::move(file)), countersAt_(end), errorNoAt_(errorNoAt), endFlagAt_(endFlagAt)
 {
-}
-
-bool ReturnFileWriter::Append(const std::string& text)
-{
-    if (!file_.WriteAt(end_, text.data(), text.size())) return false;
-    end_ += static_cast<long long>(text.size());
-    return true;
 }
 
 bool ReturnFileWriter::Overwrite(long long at, int value)
@@ -78,30 +71,41 @@ bool ReturnFileWriter::Overwrite(long long at, int value)
     return file_.WriteAt(at, text.data(), text.size());
 }
 
-bool ReturnFileWriter::SetSending(int framePlusOne)
+std::string ReturnFileWriter::Counters() const
 {
-    if (sendingAt_ >= 0) return Overwrite(sendingAt_, framePlusOne);
-    const std::string key = std::string(kKeyFramesSending) + "=";
-    const long long at = end_ + static_cast<long long>(key.size());
-    if (!Append(key + FixedWidthValue(framePlusOne) + "\n")) return false;
-    sendingAt_ = at;
-    return true;
+    // Fixed width, so the counters never grow shorter than what they replace.
+    std::string text;
+    if (sending_ > 0) text += std::string(kKeyFramesSending) + "=" + FixedWidthValue(sending_) + "\n";
+    if (success_ > 0) text += std::string(kKeyFramesSuccess) + "=" + FixedWidthValue(success_) + "\n";
+    return text;
 }
 
-bool ReturnFileWriter::StoreReply(int frame, std::span<const std::uint8_t> reply)
+bool ReturnFileWriter::SetSending(int framePlusOne)
+{
+    const int before = sending_;
+    sending_ = framePlusOne;
+    const std::string text = Counters();
+    if (file_.WriteAt(countersAt_, text.data(), text.size())) return true;
+    sending_ = before;
+    return false;
+}
+
+bool ReturnFileWriter::StoreReply(int frame, std::span<const std::uint8_t> reply, int nextSending)
 {
     const std::string number = FrameNumber(frame);
-    std::string text = number + "_LONG=" + std::to_string(reply.size()) + "\n" + number +
-                       "_DATA=" + protocol::HexText(reply) + "\n";
-    if (successAt_ >= 0) {
-        // The reply is on disk before the counter that announces it.
-        return Append(text) && Overwrite(successAt_, frame + 1);
+    const std::string lines = number + "_LONG=" + std::to_string(reply.size()) + "\n" + number +
+                              "_DATA=" + protocol::HexText(reply) + "\n";
+    const int sendingBefore = sending_;
+    const int successBefore = success_;
+    sending_ = nextSending;
+    success_ = frame + 1;
+    const std::string text = lines + Counters();
+    if (!file_.WriteAt(countersAt_, text.data(), text.size())) {
+        sending_ = sendingBefore;
+        success_ = successBefore;
+        return false;
     }
-    const std::string key = std::string(kKeyFramesSuccess) + "=";
-    const long long at = end_ + static_cast<long long>(text.size() + key.size());
-    text += key + FixedWidthValue(frame + 1) + "\n";
-    if (!Append(text)) return false;
-    successAt_ = at;
+    countersAt_ += static_cast<long long>(lines.size());
     return true;
 }
 
