@@ -1,8 +1,8 @@
 // Writes a 1 MB font through the bench's font writer to a virtual sign on a pty paced
-// like a serial line, compares the time with the line's own time for the same bytes,
-// measures the bench's time per page on an unpaced pty (the writer alone, and the
-// window running it from a batch script), and times the scan of a folder of 1,000
-// font files.
+// like a serial line, compares the time with the line's own time for the same bytes
+// and with a bare host sending the same pages to the same sign, measures the bench's
+// time per page on an unpaced pty (the writer alone, and the window running it from a
+// batch script), and times the scan of a folder of 1,000 font files.
 
 #include <getopt.h>
 #include <time.h>

@@ -1,7 +1,8 @@
 // Times the bitmap converters and the paged image download: OBMP and XBMP
 // conversion in pixels per second, then a download through the bench's download
 // loop to a virtual sign on a paced pty, compared with the time its bytes need on
-// the line, and the bench's own time per page on an unpaced pty.
+// the line and with a bare host sending the same requests to the same sign, and the
+// bench's own time per page on an unpaced pty.
 
 #include <getopt.h>
 #include <time.h>
