@@ -9,6 +9,7 @@
 #include "library/frame_input.h"
 #include "library/library_files.h"
 #include "library/profile_snapshot.h"
+#include "platform/atomic_file.h"
 #include "platform/file_access.h"
 #include "platform/profile.h"
 #include "protocol/frame_text.h"
@@ -49,7 +50,9 @@ std::optional<ReturnFileWriter> ReturnFileWriter::Begin(const std::string& path,
                                 "\n" + std::string(kKeyFramesTotal) + "=" + std::to_string(frames) + "\n";
     const std::string old = platform::ReadWholeFile(path).value_or(std::string());
     const std::string content = ReplaceOutputSection(old, section);
-    if (!platform::WriteFileAtomically(path, content)) return std::nullopt;
+    // Whole for every reader, but not waited for on the disk: a run's start costs
+    // no flush, and a power cut takes the run with it anyway.
+    if (!platform::ReplaceFileUnflushed(path, content)) return std::nullopt;
 
     auto file = platform::PositionalFile::OpenExisting(path);
     if (!file) return std::nullopt;
