@@ -18,6 +18,7 @@ namespace signlink {
 namespace {
 
 constexpr std::size_t kCounterWidth = 11;  // "-2147483648"
+constexpr long long kPageBytes = 4096;     // the unit in which the system writes a file
 
 int ClampToInt(long long value)
 {
@@ -83,12 +84,39 @@ std::string ReturnFileWriter::Counters() const
     return text;
 }
 
+bool ReturnFileWriter::Record(const std::string& lines)
+{
+    const std::string counters = Counters();
+    const std::string text = lines + counters;
+    const long long end = countersAt_ + static_cast<long long>(text.size());
+    const long long nextPage = (countersAt_ / kPageBytes + 1) * kPageBytes;
+    // A kill stops a write at a page boundary: one that stays within a page is whole.
+    if (end <= nextPage || static_cast<long long>(text.size()) > kPageBytes) {
+        if (!file_.WriteAt(countersAt_, text.data(), text.size())) return false;
+        countersAt_ += static_cast<long long>(lines.size());
+        countersBytes_ = counters.size();
+        return true;
+    }
+    // Else the record moves to the next page in steps that each leave whole lines
+    // and counters that agree with the replies: blank lines up to the page, the new
+    // replies and counters there (the old counters, first in the file, still rule),
+    // then the old counters blanked.
+    const long long gapAt = countersAt_ + static_cast<long long>(countersBytes_);
+    const std::string gap(static_cast<std::size_t>(nextPage - gapAt), '\n');
+    const std::string blanks(countersBytes_, '\n');
+    if (!file_.WriteAt(gapAt, gap.data(), gap.size()) || !file_.WriteAt(nextPage, text.data(), text.size()) ||
+        !file_.WriteAt(countersAt_, blanks.data(), blanks.size()))
+        return false;
+    countersAt_ = nextPage + static_cast<long long>(lines.size());
+    countersBytes_ = counters.size();
+    return true;
+}
+
 bool ReturnFileWriter::SetSending(int framePlusOne)
 {
     const int before = sending_;
     sending_ = framePlusOne;
-    const std::string text = Counters();
-    if (file_.WriteAt(countersAt_, text.data(), text.size())) return true;
+    if (Record({})) return true;
     sending_ = before;
     return false;
 }
@@ -102,14 +130,10 @@ bool ReturnFileWriter::StoreReply(int frame, std::span<const std::uint8_t> reply
     const int successBefore = success_;
     sending_ = nextSending;
     success_ = frame + 1;
-    const std::string text = lines + Counters();
-    if (!file_.WriteAt(countersAt_, text.data(), text.size())) {
-        sending_ = sendingBefore;
-        success_ = successBefore;
-        return false;
-    }
-    countersAt_ += static_cast<long long>(lines.size());
-    return true;
+    if (Record(lines)) return true;
+    sending_ = sendingBefore;
+    success_ = successBefore;
+    return false;
 }
 
 bool ReturnFileWriter::SetErrorNo(int code) { return Overwrite(errorNoAt_, code); }

@@ -15,9 +15,10 @@ namespace signlink {
 // one write whatever the file's size. The file ends with the two progress counters,
 // FramesSending and FramesSuccess; a frame's reply is written over them together
 // with their new values, so the counters never announce a reply that is not on
-// disk and a kill leaves whole lines. ErrorNo and EndFlag, at the top, are
-// fixed-width values ("5" followed by blanks, read trimmed) rewritten in place.
-// Each key is present once.
+// disk. A write stays within one page of the file, which a kill cannot cut; where
+// it would not, the record moves on to the next page in three writes, leaving
+// blank lines behind. ErrorNo and EndFlag, at the top, are fixed-width values ("5"
+// followed by blanks, read trimmed) rewritten in place. Each key is present once.
 class ReturnFileWriter {
 public:
     // Replaces the [Output] section with ErrorNo = 0, EndFlag = 0, Frames = count;
@@ -42,9 +43,13 @@ private:
     bool Overwrite(long long at, int value);
     // The counters as they stand at the end of the file.
     std::string Counters() const;
+    // Writes `lines` (whole lines, possibly none) over the counters, followed by
+    // the counters as they now stand.
+    bool Record(const std::string& lines);
 
     platform::PositionalFile file_;
-    long long countersAt_ = 0;  // where the counters begin: the end of the replies
+    long long countersAt_ = 0;       // where the counters begin: the end of the replies
+    std::size_t countersBytes_ = 0;  // their length on disk
     long long errorNoAt_ = -1;
     long long endFlagAt_ = -1;
     int sending_ = 0;  // 0: not written yet

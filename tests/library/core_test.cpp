@@ -355,7 +355,39 @@ TEST(LibraryFrameLoop, EachFrameCostsOneWriteOfTheResultFile)
     const auto few = WritesOfARun(10);
     const auto many = WritesOfARun(60);
     ASSERT_TRUE(few && many);
-    EXPECT_EQ(*many - *few, 50) << "writes for 50 frames more";
+    // One write a frame, and three where a record moves on to the next page.
+    EXPECT_GE(*many - *few, 50) << "writes for 50 frames more";
+    EXPECT_LE(*many - *few, 56) << "writes for 50 frames more";
+}
+
+// A kill cuts a write only at a page boundary: the counters and each record stay
+// within a page, the file stays whole lines with each key once.
+TEST(LibraryReturnFile, RecordsMoveOnToTheNextPageWhole)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("FrameReturn.dat");
+    auto writer = signlink::ReturnFileWriter::Begin(path, 300);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->SetSending(1));
+    const Bytes reply(37, 0x41);
+    for (int k = 0; k < 300; ++k) {
+        ASSERT_TRUE(writer->StoreReply(k, reply, std::min(k + 2, 300)));
+        const std::string text = testsupport::ReadTextFile(path);
+        const std::size_t counters = text.find("FramesSending=");
+        ASSERT_NE(counters, std::string::npos);
+        EXPECT_EQ(text.find("FramesSending=", counters + 1), std::string::npos) << k;
+        EXPECT_EQ(counters / 4096, (text.size() - 1) / 4096) << "counters across a page, frame " << k;
+        const std::string number = signlink::FrameNumber(k);
+        const std::size_t record = text.find(number + "_LONG=");
+        ASSERT_NE(record, std::string::npos);
+        EXPECT_EQ(record / 4096, (text.size() - 1) / 4096) << "record across a page, frame " << k;
+        EXPECT_EQ(text.back(), '\n');
+    }
+    const auto file = signlink::ProfileSnapshot::Load(path);
+    EXPECT_EQ(file.Int("Output", "FramesSuccess"), 300);
+    EXPECT_EQ(file.Int("Output", "FramesSending"), 300);
+    for (int k = 0; k < 300; ++k) EXPECT_EQ(file.Int("Output", signlink::FrameNumber(k) + "_LONG"), 37) << k;
+    EXPECT_GT(testsupport::ReadTextFile(path).size(), 3u * 4096) << "the records crossed pages";
 }
 
 TEST(LibraryReturnFile, EveryStepLeavesAValidFileWithEachKeyOnce)
