@@ -58,7 +58,7 @@ void WriteFile(const std::string& path, int frames)
     for (long i = 0; i < static_cast<long>(frames) * kPageBytes; ++i) out.put(static_cast<char>(i * 7));
 }
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 constexpr int kLimitMs = 1000;
 
 // The wire frames Send makes of FrameInput.dat on the network link.
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
                 "the library beside it against a virtual sign on loopback TCP, and prints\n"
                 "the frames per second of each; then a bare TCP loop of the same 10,000\n"
                 "frames to the same sign beside Send, and library/bare, the ratio of their\n"
-                "frames per second (median of five rounds each).\n"
+                "frames per second (the median of nine rounds, each taking both in turn).\n"
                 "  -s, --sign HOST:PORT   a sign already listening there (a loopback address)\n"
                 "                         instead of the signsim started beside this program\n"
                 "  -h, --help             show this help and exit\n");
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
 
     // Turn about, so a busy moment of the machine falls on both alike.
     const std::vector<std::vector<std::uint8_t>> wires = WireFrames(dir.File("FrameInput.dat"));
-    std::vector<double> viaLibraryRate, viaBareRate;
+    std::vector<double> viaLibraryRate, viaBareRate, ratios;
     for (int round = 0; round < kRounds; ++round) {
         const Timing viaLibrary = Timed([&] { return lib->Send(0, 0); });
         const Timing viaBare = Timed([&] { return BareLoop(host, port, wires) ? 0 : 1; });
@@ -196,12 +196,13 @@ int main(int argc, char** argv)
         }
         viaLibraryRate.push_back(static_cast<double>(wires.size()) / viaLibrary.seconds);
         viaBareRate.push_back(static_cast<double>(wires.size()) / viaBare.seconds);
+        ratios.push_back(viaBare.seconds / viaLibrary.seconds);
     }
     std::printf(
         "%6zu frames, median of %d rounds: library %.0f frames/s, bare loop %.0f frames/s, "
-        "library/bare %.2f (goal: at least 0.9)\n",
-        wires.size(), kRounds, Median(viaLibraryRate), Median(viaBareRate),
-        Median(viaLibraryRate) / Median(viaBareRate));
+        "library/bare %.2f (goal: at least 0.9; the median of each round's ratio, lowest %.2f)\n",
+        wires.size(), kRounds, Median(viaLibraryRate), Median(viaBareRate), Median(ratios),
+        *std::min_element(ratios.begin(), ratios.end()));
     lib->CloseSF();
     return 0;
 }
