@@ -74,8 +74,9 @@ void Usage()
         "\n"
         "Exit status: 0 when the library answered 0 (and, for send, every frame got a\n"
         "reply with status 00), 1 when it answered another code, a frame got no reply\n"
-        "or a status other than 00, or the library could not be loaded, 2 for a wrong\n"
-        "command line.\n",
+        "or a status other than 00, reply found no reply, a value was refused before\n"
+        "the library saw it, or the library could not be loaded, 2 for a wrong command\n"
+        "line.\n",
         stdout);
 }
 
