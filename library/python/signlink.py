@@ -482,10 +482,13 @@ class Library:
     def cmd_set(self, command: Text, number: int, value: Text, is_address: bool = False) -> None:
         """CmdSet: parameter `number` of `command` in CmdSet.cfg. A HEX value must
         give all the bytes of its field (BYTE): it is refused, not padded."""
-        name, data = _bytes(command, "CmdSet", "the command name"), _bytes(value, "CmdSet", "the value")
+        name = _bytes(command, "CmdSet", "the command name")
         shown = command if isinstance(command, str) else command.decode("gbk", "replace")
         keys = _read_section(os.path.join(self.folder(), "CmdSet.cfg"), shown) if self._open else None
         prefix = f"P{number // 10}{number % 10}" if 0 <= number <= 99 else ""
+        # A FILE value names a file of this system: it keeps the system's encoding.
+        is_path = keys is not None and prefix and _value(keys, prefix + "_TYPE") == "FILE"
+        data = os.fsencode(value) if is_path and isinstance(value, str) else _bytes(value, "CmdSet", "the value")
         if keys is not None and prefix and _value(keys, prefix + "_TYPE") == "HEX" and _is_hex_text(data):
             field = _number(keys, prefix + "_BYTE", 0)
             given = _hex_value_bytes(data)
