@@ -5,9 +5,11 @@
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/links/exchange_record.h"
 #include "bench/shell/batch_report.h"
 #include "bench/shell/batch_verdicts.h"
 #include "tests/shell/window_fixture.h"
@@ -303,6 +305,46 @@ TEST(Verdicts, ReportPiecesArePlainFunctions)
     EXPECT_FALSE(shell::ParseReplyPattern("7E 0"));
     EXPECT_FALSE(shell::ParseReplyPattern(""));
 
+    // A reply's check: FF FF or FrameCheckSum is good; a reply without its end has none.
+    struct CheckCase {
+        std::vector<std::uint8_t> reply;
+        std::optional<bool> good;
+    };
+    const CheckCase checks[] = {
+        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xD6, 0x7E}, true},
+        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0xFF, 0xFF, 0x7E}, true},
+        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xD7, 0x7E}, false},
+        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xFF, 0x7E}, false},
+        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xD7}, std::nullopt},
+        {{0x7E, 0x01, 0x7E}, std::nullopt},
+    };
+    for (const CheckCase& c : checks) {
+        links::ExchangeRecord record;
+        record.reply = c.reply;
+        const auto check = record.Check();
+        EXPECT_EQ(check.has_value(), c.good.has_value()) << shell::HexPairs(c.reply);
+        if (check && c.good) {
+            EXPECT_EQ(check->Good(), *c.good) << shell::HexPairs(c.reply);
+        }
+    }
+
+    // Status 02 ends a listing only as the answer to a listing's ALAS (query 00 or 10).
+    const std::vector<std::uint8_t> listing = {0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x08, 0x41, 0x4C, 0x41,
+                                               0x53, 0x10, 0x55, 0x00, 0xC9, 0xFF, 0xFF, 0x7E, 0x00};
+    std::vector<std::uint8_t> running = listing;
+    running[10] = 0x20;
+    // The same request to sign 126 (00 7E), its id escaped on the wire.
+    const std::vector<std::uint8_t> escaped = {0x7E, 0x01, 0x00, 0x7D, 0x02, 0x00, 0x08, 0x41, 0x4C, 0x41,
+                                               0x53, 0x10, 0x55, 0x00, 0xC9, 0xFF, 0xFF, 0x7E, 0x00};
+    const std::vector<std::uint8_t> end = {0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x41,
+                                           0x4C, 0x41, 0x53, 0x02, 0x5D, 0xC9, 0x7E};
+    std::vector<std::uint8_t> found = end;
+    found[10] = 0x00;
+    EXPECT_TRUE(shell::EndsProgramListing(listing, end));
+    EXPECT_TRUE(shell::EndsProgramListing(escaped, end));
+    EXPECT_FALSE(shell::EndsProgramListing(running, end));
+    EXPECT_FALSE(shell::EndsProgramListing(listing, found));
+
     shell::BatchTotals totals;
     totals.cases = 2;
     totals.passed = 1;
@@ -528,6 +570,19 @@ TEST(Verdicts, ARecordingThatCannotBeWrittenEndsTheRun)
             << run.err;
         EXPECT_EQ(run.out.find("Edit5="), std::string::npos) << run.out;
     }
+    // The monitor's Record stops with a box and unticks; the run goes on.
+    testsupport::TempDir home;
+    testsupport::SimProcess sign({});
+    testsupport::WriteTextFile(
+        home.File("s.txt"),
+        UseTcpSign(sign) + "file /dev/full\ntick CheckBoxRecord\n" + probe + "show CheckBoxRecord\n");
+    const ProgramRun run = RunBatch(home.Path(), home.File("s.txt"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(
+        run.out.find("[BOX] Cannot write /dev/full: No space left on device; the recording has stopped"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("CheckBoxRecord=0"), std::string::npos) << run.out;
 }
 
 // A batch run's error stream holds the bench's own messages only: none of the
