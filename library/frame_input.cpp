@@ -1,5 +1,6 @@
 #include "library/frame_input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "library/library_files.h"
@@ -105,6 +106,7 @@ std::string FrameNumber(int k)
 std::optional<std::vector<std::uint8_t>> DataTextToBytes(std::string_view text, std::size_t maxBytes)
 {
     std::vector<std::uint8_t> out;
+    out.reserve(std::min(maxBytes, text.size() / 2 + 1));
     std::size_t at = 0;
     while (out.size() < maxBytes && at < text.size()) {
         const char c = text[at];
