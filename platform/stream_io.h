@@ -74,6 +74,16 @@ Accepted AcceptConnection(const OsHandle& listener);
 // file handles and giving one up frees nothing.
 OsHandle OpenSpareHandle();
 
+// Lets a socket that listens already (one another library opened with a short
+// queue) keep as many waiting connections as the system allows, so a burst of
+// clients is not held back by dropped connection requests. False when it cannot.
+bool WidenListenQueue(std::intptr_t listeningSocket);
+
+// How many descriptors the process may hold (its soft limit), so a server can keep
+// some in reserve; nullopt where handles are not counted that way (Windows) or the
+// limit is unlimited.
+std::optional<std::size_t> HandleLimit();
+
 // The request to stop the process as a handle a poll loop watches: on POSIX
 // SIGTERM and SIGINT through a signalfd (and a client that hangs up mid-reply no
 // longer raises SIGPIPE). On Windows Ctrl+C ends a console program the system's

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -132,6 +133,18 @@ Accepted AcceptConnection(const OsHandle& listener)
 }
 
 OsHandle OpenSpareHandle() { return OsHandle(HandleKind::File, ::open("/dev/null", O_RDONLY | O_CLOEXEC)); }
+
+bool WidenListenQueue(std::intptr_t listeningSocket)
+{
+    return ::listen(static_cast<int>(listeningSocket), SOMAXCONN) == 0;
+}
+
+std::optional<std::size_t> HandleLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
 
 std::optional<OsHandle> StopRequests(std::string& error)
 {

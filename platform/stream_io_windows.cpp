@@ -146,6 +146,13 @@ Accepted AcceptConnection(const OsHandle& listener)
 
 OsHandle OpenSpareHandle() { return {}; }
 
+bool WidenListenQueue(std::intptr_t listeningSocket)
+{
+    return ::listen(static_cast<SOCKET>(listeningSocket), SOMAXCONN) == 0;
+}
+
+std::optional<std::size_t> HandleLimit() { return std::nullopt; }
+
 std::optional<OsHandle> StopRequests(std::string& error)
 {
     if (!StartSocketLayer()) {
