@@ -227,6 +227,17 @@ def _number(keys: dict, key: str, default: int) -> int:
         return default
 
 
+# Windows (the zip) names the library file signlink.dll.
+_DEFAULT_LIBRARY = "signlink.dll" if os.name == "nt" else "libsignlink.so.1"
+
+
+def _load_library(path: str) -> ctypes.CDLL:
+    """The library file loaded; 32-bit Windows exports are __stdcall (WinDLL)."""
+    if os.name == "nt" and ctypes.sizeof(ctypes.c_void_p) == 4:
+        return ctypes.WinDLL(path)
+    return ctypes.CDLL(path)
+
+
 class Library:
     """libsignlink loaded into this process.
 
@@ -237,8 +248,8 @@ class Library:
     """
 
     def __init__(self, path: Optional[str] = None):
-        self.path = path or os.environ.get("SIGNLINK_LIBRARY") or "libsignlink.so.1"
-        self._lib = ctypes.CDLL(self.path)
+        self.path = path or os.environ.get("SIGNLINK_LIBRARY") or _DEFAULT_LIBRARY
+        self._lib = _load_library(self.path)
         self._open = False
         for name, argtypes in _SIGNATURES.items():
             function = getattr(self._lib, name)
