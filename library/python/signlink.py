@@ -299,16 +299,17 @@ def _load_library(path: str) -> ctypes.CDLL:
 def _not_found_message(path: str, given: Optional[str], error: OSError) -> str:
     how = ("the path given" if given else "SIGNLINK_LIBRARY" if os.environ.get("SIGNLINK_LIBRARY")
            else "the default name, as the system's loader finds it")
+    file = "signlink.dll" if os.name == "nt" else "libsignlink.so"
     text = (f"cannot load the signlink library {path} ({how}): {error}. Name the library file with "
-            f"Library(path) or SIGNLINK_LIBRARY=/path/to/libsignlink.so")
+            f"Library(path) or SIGNLINK_LIBRARY=/path/to/{file}")
     module = os.path.abspath(__file__)
     # The module of a source tree (library/python/signlink.py) beside its build folder.
     source = os.path.dirname(os.path.dirname(os.path.dirname(module)))
-    built = os.path.join(source, "build", "bin", "libsignlink.so")
+    built = os.path.join(source, "build", "bin", file)
     if os.path.isfile(built):
         text += f"; this module is {module}, and its build tree holds {built}"
     else:
-        text += f"; this module is {module} (in a build tree the library is build/bin/libsignlink.so)"
+        text += f"; this module is {module} (in a build tree the library is build/bin/{file})"
     return text
 
 
