@@ -27,16 +27,13 @@ public:
 
     // GNU Unifont's .hex text: "XXXX:" and 32 hex digits (8 x 16) or 64 (16 x 16) a line.
     static std::optional<GlyphFont> FromUnifontHex(std::string_view text, std::string& error);
-    // An X11 PCF font (the bytes as stored, or gzip-compressed as .pcf.gz), every
-    // glyph in a cell of the font's width and ascent + descent.
+    // An X11 PCF font (the bytes as stored, or gzip-compressed as .pcf.gz) read
+    // through FreeType, every glyph in a cell of the font's width and ascent + descent.
     static std::optional<GlyphFont> FromPcf(std::span<const std::uint8_t> bytes, std::string& error);
 
 private:
     int height_ = 0;
     std::unordered_map<char32_t, Glyph> glyphs_;
 };
-
-// The bytes of a gzip stream unpacked; nullopt when they are not one.
-std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes);
 
 }  // namespace sim::display
