@@ -4,6 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "sim/display/pcf_glyphs.h"
+
 namespace sim {
 namespace {
 
@@ -39,7 +41,7 @@ std::shared_ptr<const display::PanelFonts> LoadPanelFonts(const PanelFontFiles& 
             return nullptr;
         }
         const std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
-        auto pcf = display::GlyphFont::FromPcf(data, why);
+        auto pcf = display::ReadPcfGlyphs(data, why);
         if (!pcf) {
             error = "the font " + *path + " is broken: " + why;
             return nullptr;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sim::display {
@@ -21,15 +21,16 @@ struct Glyph {
 // The glyphs of one font by Unicode code point, all of one height.
 class GlyphFont {
 public:
+    GlyphFont() = default;
+    explicit GlyphFont(int height) : height_(height) {}
+
     int Height() const { return height_; }
     const Glyph* Find(char32_t code) const;
     std::size_t Size() const { return glyphs_.size(); }
+    void Add(char32_t code, Glyph glyph) { glyphs_[code] = std::move(glyph); }
 
     // GNU Unifont's .hex text: "XXXX:" and 32 hex digits (8 x 16) or 64 (16 x 16) a line.
     static std::optional<GlyphFont> FromUnifontHex(std::string_view text, std::string& error);
-    // An X11 PCF font (the bytes as stored, or gzip-compressed as .pcf.gz) read
-    // through FreeType, every glyph in a cell of the font's width and ascent + descent.
-    static std::optional<GlyphFont> FromPcf(std::span<const std::uint8_t> bytes, std::string& error);
 
 private:
     int height_ = 0;

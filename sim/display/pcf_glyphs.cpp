@@ -1,4 +1,4 @@
-#include "sim/display/glyph_font.h"
+#include "sim/display/pcf_glyphs.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -34,7 +34,8 @@ std::optional<StoredGlyph> LoadStored(FT_Face face, FT_UInt index)
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return std::nullopt;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP || bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return std::nullopt;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP || bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        return std::nullopt;
     StoredGlyph glyph;
     glyph.left = slot->bitmap_left;
     glyph.ascent = slot->bitmap_top;
@@ -50,7 +51,7 @@ std::optional<StoredGlyph> LoadStored(FT_Face face, FT_UInt index)
 
 }  // namespace
 
-std::optional<GlyphFont> GlyphFont::FromPcf(std::span<const std::uint8_t> bytes, std::string& error)
+std::optional<GlyphFont> ReadPcfGlyphs(std::span<const std::uint8_t> bytes, std::string& error)
 {
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) {
@@ -60,8 +61,8 @@ std::optional<GlyphFont> GlyphFont::FromPcf(std::span<const std::uint8_t> bytes,
     const LibraryHandle library(rawLibrary);
     // FreeType unpacks a gzip-compressed font itself.
     FT_Face rawFace = nullptr;
-    const bool opened = FT_New_Memory_Face(library.get(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
-                                           &rawFace) == 0;
+    const bool opened =
+        FT_New_Memory_Face(library.get(), bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &rawFace) == 0;
     const FaceHandle face(opened ? rawFace : nullptr);
     if (!face || std::strcmp(FT_Get_Font_Format(face.get()), "PCF") != 0) {
         error = "not a PCF font";
@@ -88,9 +89,8 @@ std::optional<GlyphFont> GlyphFont::FromPcf(std::span<const std::uint8_t> bytes,
         descent = std::max(descent, static_cast<int>(glyph->ink.size()) - glyph->ascent);
         stored.push_back(std::move(*glyph));
     }
-    GlyphFont font;
-    font.height_ = ascent + descent;
-    if (cellWidth <= 0 || cellWidth > 32 || font.height_ <= 0) {
+    GlyphFont font(ascent + descent);
+    if (cellWidth <= 0 || cellWidth > 32 || font.Height() <= 0) {
         error = "the PCF font's cell is not between 1 and 32 pixels wide";
         return std::nullopt;
     }
@@ -101,18 +101,18 @@ std::optional<GlyphFont> GlyphFont::FromPcf(std::span<const std::uint8_t> bytes,
         const StoredGlyph& from = stored[index];
         Glyph glyph;
         glyph.width = cellWidth;
-        glyph.height = font.height_;
-        glyph.rows.assign(static_cast<std::size_t>(font.height_), 0);
+        glyph.height = font.Height();
+        glyph.rows.assign(static_cast<std::size_t>(font.Height()), 0);
         for (std::size_t y = 0; y < from.ink.size(); ++y) {
             const int cellY = ascent - from.ascent + static_cast<int>(y);
-            if (cellY < 0 || cellY >= font.height_) continue;
+            if (cellY < 0 || cellY >= font.Height()) continue;
             for (int x = 0; x < from.width; ++x) {
                 const int cellX = from.left + x;
                 if (from.ink[y][static_cast<std::size_t>(x)] && cellX >= 0 && cellX < cellWidth)
                     glyph.rows[static_cast<std::size_t>(cellY)] |= 1u << (31 - cellX);
             }
         }
-        font.glyphs_[static_cast<char32_t>(code)] = std::move(glyph);
+        font.Add(static_cast<char32_t>(code), std::move(glyph));
     }
     return font;
 }

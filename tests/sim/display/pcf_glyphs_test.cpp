@@ -1,4 +1,4 @@
-#include "sim/display/glyph_font.h"
+#include "sim/display/pcf_glyphs.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> Unpacked(const std::string& gzipPath)
 GlyphFont ReadFont(const std::vector<std::uint8_t>& bytes)
 {
     std::string error;
-    auto font = GlyphFont::FromPcf(bytes, error);
+    auto font = sim::display::ReadPcfGlyphs(bytes, error);
     EXPECT_TRUE(font) << error;
     return font ? std::move(*font) : GlyphFont();
 }
@@ -146,7 +146,9 @@ TEST_P(FixedGlyphs, MatchTheirBitmaps)
 }
 
 INSTANTIATE_TEST_SUITE_P(MiscFixed, FixedGlyphs, testing::ValuesIn(kGlyphs),
-                         [](const testing::TestParamInfo<GlyphCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<GlyphCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FixedFonts, HaveTheirCellsAndCodes)
 {
@@ -187,7 +189,7 @@ TEST(FixedFonts, RefuseWhatIsNoPcfFont)
         {}, {text.begin(), text.end()}, {0x01, 'f', 'c', 'p', 0, 0, 0, 0}, cut};
     for (const auto& input : inputs) {
         std::string error;
-        EXPECT_FALSE(GlyphFont::FromPcf(input, error)) << input.size() << " bytes";
+        EXPECT_FALSE(sim::display::ReadPcfGlyphs(input, error)) << input.size() << " bytes";
         EXPECT_FALSE(error.empty()) << input.size() << " bytes";
     }
 }
