@@ -1,6 +1,9 @@
 #include "bench/content/inst_frame.h"
 
+#include <algorithm>
+
 #include "bench/fields/integer_field.h"
+#include "protocol/hex_byte.h"
 #include "protocol/wire_frame.h"
 #include "protocol/words.h"
 
@@ -10,13 +13,8 @@ namespace {
 
 std::uint8_t Position(int position) { return position < 0 ? 0xFF : static_cast<std::uint8_t>(position); }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
-}
+// An entry's digit that is no hex digit counts as 0, as the entries were always read.
+int EntryDigit(char c) { return std::max(protocol::HexDigitValue(c), 0); }
 
 }  // namespace
 
@@ -75,7 +73,7 @@ FrameBuild BuildInstFrame(const InstOptions& options)
 std::uint8_t BackgroundByte(std::string_view entry)
 {
     if (entry.size() < 4) return 0x00;
-    return static_cast<std::uint8_t>(HexDigit(entry[2]) * 16 + HexDigit(entry[3]));
+    return static_cast<std::uint8_t>(EntryDigit(entry[2]) * 16 + EntryDigit(entry[3]));
 }
 
 std::optional<std::uint16_t> SecondsValue(std::string_view entry)

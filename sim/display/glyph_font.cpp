@@ -2,18 +2,9 @@
 
 #include <charconv>
 
+#include "protocol/hex_byte.h"
+
 namespace sim::display {
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 const Glyph* GlyphFont::Find(char32_t code) const
 {
@@ -52,7 +43,7 @@ std::optional<GlyphFont> GlyphFont::FromUnifontHex(std::string_view text, std::s
         for (std::size_t row = 0; row < 16; ++row) {
             std::uint32_t bits = 0;
             for (std::size_t k = 0; k < perRow; ++k) {
-                const int d = HexDigit(digits[row * perRow + k]);
+                const int d = protocol::HexDigitValue(digits[row * perRow + k]);
                 if (d < 0) {
                     error = "line " + std::to_string(lineNumber) + " has a character that is no hex digit";
                     return std::nullopt;

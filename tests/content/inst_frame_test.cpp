@@ -149,3 +149,12 @@ TEST(InstFrame, BackgroundAndSecondsEntries)
     for (std::size_t i = 0; i < seconds.size(); ++i) EXPECT_EQ(SecondsValue(seconds[i]), values[i]);
     EXPECT_EQ(SecondsValue("x"), std::nullopt);
 }
+
+TEST(InstFrame, BackgroundByteCountsACharacterThatIsNoHexDigitAsZero)
+{
+    EXPECT_EQ(BackgroundByte("0xa5"), 0xA5);
+    EXPECT_EQ(BackgroundByte("0xG1"), 0x01);
+    EXPECT_EQ(BackgroundByte("0x7z"), 0x70);
+    EXPECT_EQ(BackgroundByte("0x??"), 0x00);
+    EXPECT_EQ(BackgroundByte("0x1"), 0x00);
+}

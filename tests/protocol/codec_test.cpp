@@ -35,6 +35,20 @@ TEST(HexByte, EscapesOnlyMarkerBytesWhenNotRaw)
     }
 }
 
+TEST(HexDigitValue, ReadsDigitsOfEitherCaseAndRefusesTheRest)
+{
+    struct Case {
+        char c;
+        int value;
+    };
+    const Case cases[] = {
+        {'0', 0},  {'5', 5},   {'9', 9},  {'A', 10},    {'F', 15},    {'a', 10},    {'c', 12},
+        {'f', 15}, {'/', -1},  {':', -1}, {'@', -1},    {'G', -1},    {'`', -1},    {'g', -1},
+        {' ', -1}, {'\0', -1}, {'x', -1}, {'\x7E', -1}, {'\xB0', -1}, {'\xFF', -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HexDigitValue(c.c), c.value) << int(c.c);
+}
+
 TEST(FrameTextToBytes, ConvertsWholeTriplesAndStopsAtTheFirstMalformedOne)
 {
     struct Case {
