@@ -40,6 +40,7 @@ LinkArea::LinkArea(QWidget& panel, links::LinkSession& session, std::string sett
     connect(ui_->BtnFindComPort, &QPushButton::clicked, this, &LinkArea::BtnFindComPortClick);
     connect(ui_->BtnAutoSend, &QPushButton::clicked, this, &LinkArea::BtnAutoSendClick);
     connect(ui_->CBComPort1, &QComboBox::activated, this, &LinkArea::CBComPort1Change);
+    connect(ui_->CBComBaud1, &QComboBox::activated, this, &LinkArea::CBComBaud1Change);
     connect(ui_->Label12, &kit::ClickLabel::clicked, this, &LinkArea::Label12Click);
     connect(ui_->BtnIcmpPing, &QPushButton::clicked, this, &LinkArea::BtnIcmpPingClick);
     connect(ui_->Button5, &QPushButton::clicked, this, &LinkArea::Button5Click);
@@ -69,6 +70,13 @@ void LinkArea::LoadLinkSettings()
         }
         const bool listed = com >= 0 && com < ui_->CBComPort1->count();
         ui_->CBComPort1->setCurrentIndex(listed ? static_cast<int>(com) : -1);
+    }
+    {
+        // A rate the list does not offer keeps the form's default.
+        const QSignalBlocker blocker(ui_->CBComBaud1);
+        const long long baud = settings.ReadInt(kPortSection, kBaudKey, 0);
+        const int item = ui_->CBComBaud1->findText(QString::number(baud), Qt::MatchExactly);
+        if (baud > 0 && item >= 0) ui_->CBComBaud1->setCurrentIndex(item);
     }
     // A radio group clamps its index to its items; a different item runs the handler.
     const long long stored = settings.ReadInt(kPortSection, kCommuTypeKey, 0);
@@ -144,6 +152,11 @@ void LinkArea::BtnIcmpPingClick()
 void LinkArea::Button5Click() { ui_->EditTcpip->setText("192.168.4.1"); }
 
 void LinkArea::CBComPort1Change() { SaveComPortSetting(); }
+
+void LinkArea::CBComBaud1Change()
+{
+    WriteSetting(kPortSection, kBaudKey, ui_->CBComBaud1->currentText().toInt());
+}
 
 void LinkArea::RadioGroupCommuClick()
 {

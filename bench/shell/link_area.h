@@ -56,6 +56,7 @@ public slots:
     void LoadLinkSettings();
     void SaveComPortSetting();
     void CBComPort1Change();
+    void CBComBaud1Change();
     void RadioGroupCommuClick();
     void Label12Click();
     void BtnFindComPortClick();

@@ -8,5 +8,6 @@ namespace shell {
 inline constexpr std::string_view kPortSection = "PORT";
 inline constexpr std::string_view kComKey = "COM";                 // item index of CBComPort1
 inline constexpr std::string_view kCommuTypeKey = "COMMUTYPEIDX";  // item index of RadioGroupCommu
+inline constexpr std::string_view kBaudKey = "BAUD";               // the rate of CBComBaud1, as 57600
 
 }  // namespace shell

@@ -159,6 +159,21 @@ TEST(TcpAddress, StoredAcrossARestart)
               std::string::npos);
 }
 
+// The baud rate a batch run picks is the one the next run on that home starts with.
+TEST(BaudRate, StoredAcrossARestart)
+{
+    testsupport::TempDir home;
+    testsupport::WriteTextFile(home.File("first.txt"), "show CBComBaud1\nchoose CBComBaud1 115200\n");
+    const ProgramRun first = Bench({"--home", home.Path(), "--batch", home.File("first.txt")});
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("CBComBaud1=57600\n"), std::string::npos) << "the default without a key";
+    EXPECT_NE(testsupport::ReadTextFile(home.File("setup.cfg")).find("BAUD=115200\n"), std::string::npos);
+    testsupport::WriteTextFile(home.File("second.txt"), "show CBComBaud1\n");
+    const ProgramRun second = Bench({"--home", home.Path(), "--batch", home.File("second.txt")});
+    EXPECT_EQ(second.status, 0) << second.out;
+    EXPECT_NE(second.out.find("CBComBaud1=115200\n"), std::string::npos) << second.out;
+}
+
 TEST(Controls, ListsEveryControlAScriptCanName)
 {
     testsupport::TempDir home;

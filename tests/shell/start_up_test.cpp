@@ -49,7 +49,7 @@ TEST_F(WindowTest, StartUpFromSetupCfg)
         EXPECT_EQ(Find<QWidget>("PanelRs232")->isHidden(), c.tcpPanel) << c.what;
         EXPECT_EQ(Text("CBComPort1"), c.port) << c.what;
         EXPECT_EQ(Text("LabelCommuMonitor"), QString::fromUtf8(c.monitorTitle)) << c.what;
-        // Design values that are never stored.
+        // Design values: none of these files stores them.
         EXPECT_EQ(Text("CBComBaud1"), "57600") << c.what;
         EXPECT_EQ(Text("ComboBox9"), "1000") << c.what;
         EXPECT_EQ(Text("EditSignEdit"), "65278") << c.what;
@@ -87,6 +87,55 @@ TEST_F(WindowTest, PickingAPortStoresItsIndex)
     EXPECT_EQ(Settings().ReadInt("PORT", "COM", -1), 6);
     Reopen();
     EXPECT_EQ(Text("CBComPort1"), "COM7");
+}
+
+TEST_F(WindowTest, BaudRateIsReadAtStart)
+{
+    struct Case {
+        const char* settings;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"[PORT]\nBAUD=115200\n", "115200"},
+        {"[PORT]\nBAUD=9600\n", "9600"},
+        {"[PORT]\nBAUD=921600\n", "921600"},
+        {"[port]\nbaud=19200\n", "19200"},
+        {"[PORT]\nCOM=2\nBAUD=38400\nCOMMUTYPEIDX=1\n", "38400"},
+        // A rate the list does not offer keeps the default.
+        {"[PORT]\nBAUD=12345\n", "57600"},
+        {"[PORT]\nBAUD=4800\n", "57600"},
+        {"[PORT]\nBAUD=-9600\n", "57600"},
+        {"[PORT]\nBAUD=0\n", "57600"},
+        {"[PORT]\nBAUD=fast\n", "57600"},
+        {"[PORT]\nBAUD=\n", "57600"},
+        {"[PROGRAM]\nBAUD=115200\n", "57600"},
+    };
+    for (const auto& c : cases) {
+        Open(std::string(c.settings));
+        EXPECT_EQ(Text("CBComBaud1"), c.shown) << c.settings;
+        EXPECT_EQ(form->Session().Link().serial.baudRate, QString(c.shown).toInt()) << c.settings;
+        EXPECT_EQ(SettingsText(), c.settings) << "reading the rate writes nothing";
+    }
+}
+
+TEST_F(WindowTest, PickingABaudRateStoresItAndTheNextStartShowsIt)
+{
+    Open("[PORT]\nCOM=3\n");
+    auto* rates = Find<QComboBox>("CBComBaud1");
+    const int item = rates->findText("230400");
+    ASSERT_GE(item, 0);
+    rates->setCurrentIndex(item);
+    emit rates->activated(item);
+    EXPECT_EQ(Settings().ReadInt("PORT", "BAUD", -1), 230400);
+    EXPECT_EQ(Settings().ReadInt("PORT", "COM", -1), 3);
+    Reopen();
+    EXPECT_EQ(Text("CBComBaud1"), "230400");
+    EXPECT_EQ(Text("CBComPort1"), "COM4");
+    EXPECT_EQ(form->Session().Link().serial.baudRate, 230400);
+
+    // A rate set by the program, not picked, is not stored.
+    Find<QComboBox>("CBComBaud1")->setCurrentText("9600");
+    EXPECT_EQ(Settings().ReadInt("PORT", "BAUD", -1), 230400);
 }
 
 TEST_F(WindowTest, SignIdQuickCycle)
