@@ -1,7 +1,7 @@
 #include "library/link_settings.h"
 
 #include "platform/ipv4_text.h"
-#include "platform/serial_port.h"
+#include "platform/serial_line.h"
 
 namespace signlink {
 
@@ -13,7 +13,7 @@ bool IsSerialLink(const std::optional<std::string>& commuPort)
     return name == "RS232";
 }
 
-int BaudCodeForRate(long long rate) { return platform::SpeedCodeForRate(rate, 12); }
+int BaudCodeForRate(long long rate) { return platform::SpeedCodeForRate(rate, kFallbackBaudCode); }
 
 std::string SignAddress(long long screenId, std::string_view broadcastId, std::string_view ipHead)
 {

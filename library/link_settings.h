@@ -20,7 +20,8 @@ inline constexpr long long kAllSignsScreenId = 65278;
 bool IsSerialLink(const std::optional<std::string>& commuPort);
 
 // The serial-port library's speed code of a rate in bits per second; 12 (9600) for
-// a rate outside the table.
+// a rate outside the table, so the port runs at 9600 then.
+inline constexpr int kFallbackBaudCode = 12;
 int BaudCodeForRate(long long rate);
 
 // The sign's IPv4 address: BroadCastId for the all-signs id 65278, else IPHead,

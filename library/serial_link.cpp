@@ -2,12 +2,14 @@
 
 #include "library/library_files.h"
 #include "library/link_settings.h"
+#include "platform/serial_line.h"
 
 namespace signlink {
 
 std::optional<SerialLink> SerialLink::Open(const std::string& device, long long baudRate, int readTimeoutMs)
 {
-    auto port = platform::SerialPort::Open(device, platform::RateForSpeedCode(BaudCodeForRate(baudRate)));
+    auto port =
+        platform::SerialPort::Open(device, platform::RateThroughSpeedCode(baudRate, kFallbackBaudCode));
     if (!port) return std::nullopt;
     return SerialLink(std::move(*port), readTimeoutMs);
 }

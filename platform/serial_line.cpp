@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/serial_port.h"
-
 namespace platform {
 namespace {
 
@@ -67,6 +65,11 @@ int SpeedCodeForRate(long long rate, int fallback, long long slowestRate)
     for (const SpeedCode& entry : kSpeedCodes)
         if (entry.rate == rate) return entry.code;
     return fallback;
+}
+
+int RateThroughSpeedCode(long long rate, int fallbackCode, long long slowestRate)
+{
+    return RateForSpeedCode(SpeedCodeForRate(rate, fallbackCode, slowestRate));
 }
 
 std::chrono::nanoseconds ByteTime(int baudRate)

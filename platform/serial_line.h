@@ -22,6 +22,16 @@ struct LineFormat {
 // nullopt for any other rate.
 std::optional<LineFormat> LineFormatFor(int baudRate);
 
+// Bits per second for a speed code of the serial-port library (10 = 4800 ...
+// 19 = 921600); 9600 for a code outside the table.
+int RateForSpeedCode(int code);
+// The speed code of a rate from the same table; fallback for a rate the table does
+// not hold or one below slowestRate (the bench offers nothing below 9600).
+int SpeedCodeForRate(long long rate, int fallback, long long slowestRate = 0);
+// The rate a line runs at when asked for `rate`: the serial library is driven by
+// speed code, so a rate without one (or below slowestRate) runs at fallbackCode's.
+int RateThroughSpeedCode(long long rate, int fallbackCode, long long slowestRate = 0);
+
 // The read and write limits of one exchange, in the fields of COMMTIMEOUTS.
 struct LineTimeouts {
     std::uint32_t readInterval = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os_handle.h"
+#include "platform/serial_line.h"
 
 namespace platform {
 
@@ -16,7 +17,8 @@ namespace platform {
 // Closed when the object goes away.
 class SerialPort {
 public:
-    // Opens and configures the device; nullopt when it cannot be opened.
+    // Opens and configures the device at baudRate, a rate LineFormatFor offers (the
+    // send paths take it through its speed code); nullopt when it cannot be opened.
     static std::optional<SerialPort> Open(const std::string& device, int baudRate);
 
     // Writes all bytes now; false on an error.
@@ -50,12 +52,5 @@ private:
     std::size_t expected_ = 0;            // bytes the reader is sure are still coming
     std::chrono::steady_clock::time_point sentAt_{};
 };
-
-// Bits per second for a speed code of the serial-port library (10 = 4800 ...
-// 19 = 921600); 9600 for a code outside the table.
-int RateForSpeedCode(int code);
-// The speed code of a rate from the same table; fallback for a rate the table does
-// not hold or one below slowestRate (the bench offers nothing below 9600).
-int SpeedCodeForRate(long long rate, int fallback, long long slowestRate = 0);
 
 }  // namespace platform

@@ -47,6 +47,48 @@ TEST(SerialLine, ASpeedCodeOutsideTheTableIsNineThousandSixHundred)
     EXPECT_EQ(platform::SpeedCodeForRate(14400, 12), 12);
 }
 
+TEST(SerialLine, ARateRunsAtTheRateOfItsSpeedCode)
+{
+    struct Case {
+        long long rate;
+        int fallbackCode;
+        long long slowestRate;
+        int runs;
+    };
+    const Case cases[] = {
+        {4800, 12, 0, 4800},
+        {9600, 12, 0, 9600},
+        {19200, 12, 0, 19200},
+        {38400, 12, 0, 38400},
+        {57600, 12, 0, 57600},
+        {115200, 12, 0, 115200},
+        {230400, 12, 0, 230400},
+        {460800, 12, 0, 460800},
+        {921600, 12, 0, 921600},
+        // A rate a port offers but the speed codes do not.
+        {1200, 12, 0, 9600},
+        {2400, 15, 0, 57600},
+        // No rate at all.
+        {14400, 12, 0, 9600},
+        {0, 12, 0, 9600},
+        {-9600, 12, 0, 9600},
+        {1000000, 16, 0, 115200},
+        {4294967296 + 9600, 12, 0, 9600},
+        // Below the slowest rate the caller offers.
+        {4800, 15, 9600, 57600},
+        {9600, 15, 9600, 9600},
+        {921600, 15, 9600, 921600},
+        // A fallback outside the table is 9600, as every such code.
+        {14400, 11, 0, 9600},
+        {14400, -1, 0, 9600},
+    };
+    for (const Case& c : cases) {
+        const int runs = platform::RateThroughSpeedCode(c.rate, c.fallbackCode, c.slowestRate);
+        EXPECT_EQ(runs, c.runs) << c.rate << " fallback " << c.fallbackCode << " slowest " << c.slowestRate;
+        EXPECT_TRUE(LineFormatFor(runs)) << "a port offers what the round trip gives: " << runs;
+    }
+}
+
 struct TimeoutCase {
     int readMs;
     int rate;
