@@ -33,6 +33,7 @@ PngPixels ReadPng(const std::string& file)
         return png;
     }
     std::string deflated;
+    std::size_t channels = 3;
     for (std::size_t at = signature.size(); at + 12 <= file.size();) {
         const std::uint32_t length = BigEndian(file, at);
         const std::string type = file.substr(at + 4, 4);
@@ -41,14 +42,16 @@ PngPixels ReadPng(const std::string& file)
         if (type == "IHDR") {
             png.width = static_cast<int>(BigEndian(data, 0));
             png.height = static_cast<int>(BigEndian(data, 4));
-            if (data[8] != 8 || data[9] != 2 || data[12] != 0) png.error = "not 8-bit RGB without interlace";
+            channels = data[9] == 6 ? 4 : 3;
+            if (data[8] != 8 || (data[9] != 2 && data[9] != 6) || data[12] != 0)
+                png.error = "not 8-bit RGB or RGBA without interlace";
         } else if (type == "IDAT") {
             deflated += data;
         }
         at += 12 + length;
     }
     if (!png.error.empty()) return png;
-    const std::size_t stride = static_cast<std::size_t>(png.width) * 3;
+    const std::size_t stride = static_cast<std::size_t>(png.width) * channels;
     std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(png.height));
     uLongf rawSize = raw.size();
     if (png.width <= 0 || png.height <= 0 ||
@@ -58,16 +61,16 @@ PngPixels ReadPng(const std::string& file)
         png.error = "the IDAT data does not inflate to " + std::to_string(raw.size()) + " bytes";
         return png;
     }
-    png.rgb.resize(stride * static_cast<std::size_t>(png.height));
+    std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(png.height));
     for (std::size_t y = 0; y < static_cast<std::size_t>(png.height); ++y) {
         const std::uint8_t filter = raw[y * (stride + 1)];
         const std::uint8_t* in = &raw[y * (stride + 1) + 1];
-        std::uint8_t* out = &png.rgb[y * stride];
+        std::uint8_t* out = &pixels[y * stride];
         const std::uint8_t* up = y > 0 ? out - stride : nullptr;
         for (std::size_t i = 0; i < stride; ++i) {
-            const int a = i >= 3 ? out[i - 3] : 0;
+            const int a = i >= channels ? out[i - channels] : 0;
             const int b = up ? up[i] : 0;
-            const int c = up && i >= 3 ? up[i - 3] : 0;
+            const int c = up && i >= channels ? up[i - channels] : 0;
             const int predictor[] = {0, a, b, (a + b) / 2, Paeth(a, b, c)};
             if (filter > 4) {
                 png.error = "row " + std::to_string(y) + " has filter " + std::to_string(filter);
@@ -76,6 +79,9 @@ PngPixels ReadPng(const std::string& file)
             out[i] = static_cast<std::uint8_t>(in[i] + predictor[filter]);
         }
     }
+    png.rgb.reserve(pixels.size() / channels * 3);
+    for (std::size_t at = 0; at < pixels.size(); at += channels)
+        png.rgb.insert(png.rgb.end(), &pixels[at], &pixels[at] + 3);
     return png;
 }
 

@@ -7,8 +7,8 @@
 namespace paneltest {
 
 // A PNG read back without the project's own writer: the IHDR size, the IDAT chunks
-// joined and inflated with zlib, each row unfiltered. Only 8-bit RGB without
-// interlace is read; anything else leaves error set.
+// joined and inflated with zlib, each row unfiltered. Only 8-bit RGB or RGBA (its
+// alpha dropped) without interlace is read; anything else leaves error set.
 struct PngPixels {
     int width = 0;
     int height = 0;
