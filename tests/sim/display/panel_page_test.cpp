@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "protocol/wire_frame.h"
@@ -29,6 +31,8 @@ public:
     explicit PanelPage(const std::string& size) : sim_(Options(size)), http_("http://" + sim_.HttpAddress())
     {
     }
+
+    const std::string& HttpAddress() const { return sim_.HttpAddress(); }
 
     int Send(const std::string& command, const Bytes& data)
     {
@@ -310,6 +314,55 @@ TEST(PanelPageBrightness, ALitLedAtLevelZeroOutshinesADarkOneInEveryColour)
             }
         }
     }
+}
+
+// The page as signsim serves it, behind a stand-in whose event stream sends one
+// frame and ends, then refuses: the sign has gone, and the page keeps asking.
+TEST(PanelPageGone, ABannerTellsWhenTheLastFrameCameAndThePageReconnects)
+{
+    if (access(kChromium, X_OK) != 0)
+        GTEST_SKIP() << "chromium is not installed (scripts/install-deps brings it)";
+    std::string page;
+    {
+        PanelPage sign("8x2");
+        httplib::Client client("http://" + sign.HttpAddress());
+        const auto result = client.Get("/");
+        ASSERT_TRUE(result);
+        page = result->body;
+    }
+    httplib::Server server;
+    std::atomic<int> streams{0};
+    server.Get("/", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(page, "text/html; charset=utf-8");
+    });
+    server.Get("/events", [&](const httplib::Request&, httplib::Response& response) {
+        if (streams++ > 0) {
+            response.status = 503;
+            return;
+        }
+        response.set_content(
+            "event: frame\ndata: {\"w\":8,\"h\":2,\"b\":8,\"leds\":\"0123456701234567\"}\n\n"
+            "event: state\ndata: {\"running\":1,\"source\":\"default\",\"power\":true,\"brightness\":7,"
+            "\"brightness_auto\":true,\"clock\":\"2026-12-13T10:00:00\",\"stid\":false,\"virtual_ms\":0,"
+            "\"frozen\":true,\"variables\":{\"ram\":[],\"flash\":{}},\"problems\":[]}\n\n",
+            "text/event-stream");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    const testsupport::TempDir profile("panel-gone");
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        "/usr/bin/timeout", {"120", kChromium, "--headless=new", "--no-sandbox", "--disable-gpu",
+                             "--user-data-dir=" + profile.Path(), "--virtual-time-budget=15000", "--dump-dom",
+                             "http://127.0.0.1:" + std::to_string(port) + "/"});
+    server.stop();
+    serving.join();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("The sign has gone: its last frame came at "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Reconnecting by itself"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("<body class=\"gone\">"), std::string::npos) << run.out;
+    EXPECT_GE(streams.load(), 3) << "the page opens the stream again after it was refused";
 }
 
 }  // namespace
