@@ -1,6 +1,7 @@
 // The panel's cost: frames per second of the model for a 1024 x 128 panel scrolling
-// a 200-character Chinese and ASCII text on one core, and the CPU signsim spends
-// serving the live page's event stream to one client for 10 s.
+// a 200-character Chinese and ASCII text on one core, the CPU signsim spends
+// serving the live page's event stream to one client for 10 s, and the page's own
+// drawing of a 1024 x 128 panel in headless Chromium.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -20,7 +21,9 @@
 #include "protocol/wire_frame.h"
 #include "sim/display/panel_model.h"
 #include "sim/panel_files.h"
+#include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -150,6 +153,35 @@ void ServeOneClient()
         seconds, bytes / 1024, cpu, 100.0 * cpu / seconds);
 }
 
+// The page served by signsim, opened with "?bench" in headless Chromium: it times its
+// own drawing before it has loaded and leaves the figures in its DOM.
+void PageDrawing()
+{
+    const std::string chromium = "/usr/bin/chromium";
+    if (access(chromium.c_str(), X_OK) != 0) {
+        std::printf("page: %s is not installed (scripts/install-deps brings it)\n", chromium.c_str());
+        return;
+    }
+    testsupport::SimProcess::Options options;
+    options.extraArgs = {"--http", "127.0.0.1:0", "--frozen"};
+    testsupport::SimProcess sim(options);
+    const testsupport::TempDir profile("bench-panel");
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        "/usr/bin/timeout",
+        {"120", chromium, "--headless=new", "--no-sandbox", "--disable-gpu",
+         "--user-data-dir=" + profile.Path(), "--dump-dom", "http://" + sim.HttpAddress() + "/?bench"});
+    const std::string open = "<pre id=\"draw-stats\">";
+    const std::size_t at = run.out.find(open);
+    const std::size_t end = run.out.find("</pre>", at);
+    if (run.status != 0 || at == std::string::npos || end == at + open.size()) {
+        std::printf("page: no figures from chromium (exit status %d)\n%s", run.status, run.err.c_str());
+        return;
+    }
+    std::istringstream lines(run.out.substr(at + open.size(), end - at - open.size()));
+    for (std::string line; std::getline(lines, line);)
+        std::printf("page in headless Chromium, %s\n", line.c_str());
+}
+
 }  // namespace
 
 int main()
@@ -159,5 +191,6 @@ int main()
         "model, 1024 x 128, 200 characters (100 Chinese, 100 ASCII) scrolling: %.0f frames/s (goal 300)\n",
         fps);
     ServeOneClient();
+    PageDrawing();
     return 0;
 }
