@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +152,11 @@ struct GeometryCase {
     const char* panel;
     int windowWidth;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* out)
+{
+    *out << c.panel << " in a window " << c.windowWidth << " px wide";
+}
 
 class PanelPageGeometry : public testing::TestWithParam<GeometryCase> {};
 
