@@ -243,74 +243,80 @@ struct ProbeTimes {
     double maxMs = 0;
 };
 
-// The time of each NONE exchange on one connection, `count` of them 2 ms apart, so
-// they meet the live pages' ticks at every point of them.
-ProbeTimes Probe(const testsupport::SimProcess& sim, int count)
+ProbeTimes Summary(std::vector<double> ms)
 {
-    const platform::UniqueFd sign = Connect(sim.TcpHost() + ":" + std::to_string(sim.TcpPort()));
-    const std::vector<std::vector<std::uint8_t>> probe{
-        protocol::WireFrame(0xFEFE, std::vector<std::uint8_t>{'N', 'O', 'N', 'E'})};
-    std::vector<double> ms;
-    for (int k = 0; k < count; ++k) {
-        const auto start = Clock::now();
-        Exchange(sign.Get(), probe);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(2));
-    }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back()};
 }
 
-// A sign holding the picture and texts, probed without its panel and with 8 live pages open.
+// Two signs holding the picture and texts, one with 8 live pages open on its panel
+// and one without a panel, probed in turn 2 ms apart (so the probes meet the pages'
+// ticks at every point of them, and both signs share whatever else the machine does).
 void ProbeBesideLivePages()
 {
     constexpr int kProbes = 3000;
     constexpr int kPages = 8;
-    ProbeTimes plain;
-    {
-        testsupport::SimProcess sim(testsupport::SimProcess::Options{});
-        FillSign(sim);
-        plain = Probe(sim, kProbes);
-    }
+    testsupport::SimProcess plain(testsupport::SimProcess::Options{});
     testsupport::SimProcess::Options options;
     options.extraArgs = {"--http", "127.0.0.1:0"};
-    testsupport::SimProcess sim(options);
-    FillSign(sim);
-    std::atomic<bool> stop{false};
+    testsupport::SimProcess panel(options);
+    FillSign(plain);
+    FillSign(panel);
+
+    std::vector<platform::UniqueFd> pages;
+    std::vector<std::thread> readers;
     std::atomic<std::size_t> eventBytes{0};
-    std::vector<std::thread> pages;
-    for (int k = 0; k < kPages; ++k)
-        pages.emplace_back([&] {
-            const platform::UniqueFd page = Connect(sim.HttpAddress());
-            const std::string request = "GET /events HTTP/1.1\r\nHost: bench\r\n\r\n";
-            SendAll(page.Get(), std::vector<std::uint8_t>(request.begin(), request.end()));
+    for (int k = 0; k < kPages; ++k) {
+        pages.push_back(Connect(panel.HttpAddress()));
+        const std::string request = "GET /events HTTP/1.1\r\nHost: bench\r\n\r\n";
+        SendAll(pages.back().Get(), std::vector<std::uint8_t>(request.begin(), request.end()));
+        readers.emplace_back([fd = pages.back().Get(), &eventBytes] {
             std::vector<char> buffer(1 << 16);
-            while (!stop) {
-                const ssize_t got = read(page.Get(), buffer.data(), buffer.size());
-                if (got <= 0) break;
+            for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
                 eventBytes += static_cast<std::size_t>(got);
-            }
         });
+    }
     std::this_thread::sleep_for(std::chrono::seconds(1));  // every page has its first frame
-    const long ticksBefore = CpuTicks(sim.Pid());
+
+    const platform::UniqueFd plainSign = Connect(plain.TcpHost() + ":" + std::to_string(plain.TcpPort()));
+    const platform::UniqueFd panelSign = Connect(panel.TcpHost() + ":" + std::to_string(panel.TcpPort()));
+    const std::vector<std::vector<std::uint8_t>> probe{
+        protocol::WireFrame(0xFEFE, std::vector<std::uint8_t>{'N', 'O', 'N', 'E'})};
+    const auto timed = [&](int fd) {
+        const auto start = Clock::now();
+        Exchange(fd, probe);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> plainMs;
+    std::vector<double> panelMs;
+    const long ticksBefore = CpuTicks(panel.Pid());
     const auto start = Clock::now();
-    const ProbeTimes live = Probe(sim, kProbes);
-    const double cpu =
-        static_cast<double>(CpuTicks(sim.Pid()) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (int k = 0; k < kProbes; ++k) {
+        const auto next = Clock::now() + std::chrono::milliseconds(2);
+        // Which sign goes first changes every time.
+        if (k % 2 == 0) plainMs.push_back(timed(plainSign.Get()));
+        panelMs.push_back(timed(panelSign.Get()));
+        if (k % 2 != 0) plainMs.push_back(timed(plainSign.Get()));
+        std::this_thread::sleep_until(next);
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    stop = true;
-    for (std::thread& page : pages) page.join();
+    const double cpu =
+        static_cast<double>(CpuTicks(panel.Pid()) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const platform::UniqueFd& page : pages) shutdown(page.Get(), SHUT_RDWR);
+    for (std::thread& reader : readers) reader.join();
+
+    const ProbeTimes without = Summary(plainMs);
+    const ProbeTimes with = Summary(panelMs);
+    std::printf("NONE probe, 16 MB picture and 250 texts of 64 KB stored, %d probes 2 ms apart, in turn:\n",
+                kProbes);
+    std::printf("  without the panel: median %.3f ms, p99 %.3f ms, max %.3f ms\n", without.medianMs,
+                without.p99Ms, without.maxMs);
     std::printf(
-        "NONE probe, 16 MB picture and 250 texts of 64 KB stored, %d probes: without the panel median %.3f "
+        "  with %d live pages (%zu KB of events, signsim CPU %.1f %% of a core): median %.3f ms, p99 %.3f "
         "ms, "
-        "p99 %.3f ms, max %.3f ms\n",
-        kProbes, plain.medianMs, plain.p99Ms, plain.maxMs);
-    std::printf(
-        "  with %d live pages (%zu KB of events): median %.3f ms, p99 %.3f ms, max %.3f ms (signsim CPU %.1f "
-        "%% of a "
-        "core)\n",
-        kPages, eventBytes.load() / 1024, live.medianMs, live.p99Ms, live.maxMs, 100.0 * cpu / seconds);
-    std::printf("  p99 with the panel / without: %.2f (goal at most 1.5)\n", live.p99Ms / plain.p99Ms);
+        "max %.3f ms\n",
+        kPages, eventBytes.load() / 1024, 100.0 * cpu / seconds, with.medianMs, with.p99Ms, with.maxMs);
+    std::printf("  p99 with the panel / without: %.2f (goal at most 1.5)\n", with.p99Ms / without.p99Ms);
 }
 
 }  // namespace
