@@ -44,11 +44,12 @@ struct PollEntry {
 
 enum class PollOutcome { Ready, TimedOut, Interrupted, Failed };
 
-// Waits until one entry is ready or the wait (none: for ever) has passed, to the
-// microsecond where the system allows (Windows waits whole milliseconds, rounded
-// up). error says why on Failed.
-PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chrono::microseconds> wait,
-                        std::string& error);
+// Waits until one entry is ready or the deadline on the steady clock (none: for ever)
+// has come, to the nanosecond where the system allows (Windows waits whole
+// milliseconds, rounded up). The time left is read just before the wait, so a loop
+// that wakes at points in time does not drift. error says why on Failed.
+PollOutcome PollHandles(std::vector<PollEntry>& entries,
+                        std::optional<std::chrono::steady_clock::time_point> deadline, std::string& error);
 
 // A non-blocking TCP socket listening on a dotted IPv4 address; port 0 takes a
 // free port. boundPort gets the port in use. nullopt and a message in error on failure.

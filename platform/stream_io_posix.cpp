@@ -65,8 +65,8 @@ IoResult ReadSome(const OsHandle& file, std::span<std::uint8_t> buffer)
     return Outcome(::read(FdOf(file), buffer.data(), buffer.size()));
 }
 
-PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chrono::microseconds> wait,
-                        std::string& error)
+PollOutcome PollHandles(std::vector<PollEntry>& entries,
+                        std::optional<std::chrono::steady_clock::time_point> deadline, std::string& error)
 {
     std::vector<pollfd> fds;
     fds.reserve(entries.size());
@@ -74,10 +74,12 @@ PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chro
         fds.push_back({static_cast<int>(entry.handle), ToPoll(entry.events), 0});
     timespec timeout{};
     const timespec* timeoutAt = nullptr;
-    if (wait) {
-        const long long left = std::max<long long>(wait->count(), 0);
-        timeout.tv_sec = static_cast<time_t>(left / 1'000'000);
-        timeout.tv_nsec = static_cast<long>(left % 1'000'000) * 1000;
+    if (deadline) {
+        const long long left = std::max<long long>(
+            std::chrono::ceil<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now()).count(),
+            0);
+        timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
+        timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
         timeoutAt = &timeout;
     }
     const int n = ::ppoll(fds.data(), fds.size(), timeoutAt, nullptr);

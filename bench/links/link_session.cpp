@@ -40,6 +40,15 @@ private:
 // costs no wake-ups of its own.
 constexpr auto kPumpInterval = std::chrono::milliseconds(16);
 
+// A check field as the monitor shows it: "68 CE".
+std::string CheckText(std::uint16_t check)
+{
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(check >> 8), static_cast<std::uint8_t>(check)};
+    std::string text = protocol::HexText(bytes);
+    text.pop_back();
+    return text;
+}
+
 // Sets a flag for a scope.
 class Raised {
 public:
@@ -200,6 +209,14 @@ int LinkSession::Run(std::vector<std::uint8_t> sent, const Exchange& exchange)
     }
     record.firstByteMs = timing.firstByteMs;
     record.completeMs = timing.completeMs;
+    record.notSent = timing.notSent;
+    // The bench takes a reply whatever its check; the monitor says when it is wrong.
+    if (const auto check = record.Check(); check && !check->Good()) {
+        MonitorLog(
+            monitor_, "CHECK",
+            "Reply check expected " + CheckText(check->expected) + ", got " + CheckText(check->received),
+            false);
+    }
     Record(std::move(record));
     return count;
 }
