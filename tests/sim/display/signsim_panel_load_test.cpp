@@ -167,16 +167,22 @@ TEST(SignsimPanelLoad, LivePagesPollersAndSlowClientsAreServedTogether)
     }
     const auto slowSince = Clock::now();
 
-    // Live pages up to the cap, each receiving its first frame; one more is turned away.
+    // One live page more than the cap: each receives its first frame but one, which
+    // is turned away (whichever came last, as the server's threads take them).
     std::vector<platform::UniqueFd> pages;
     for (std::size_t k = 0; k <= streamCap; ++k) {
         pages.push_back(simtest::ConnectTcp(HostOf(address), PortOf(address)));
         Send(pages.back().Get(), "GET /events HTTP/1.1\r\nHost: x\r\n\r\n");
     }
-    for (std::size_t k = 0; k < streamCap; ++k)
-        EXPECT_NE(ReadUntil(pages[k].Get(), "event: frame", 10'000).find("event: frame"), std::string::npos)
-            << "live page " << k;
-    EXPECT_EQ(ReadUntil(pages.back().Get(), "\r\n", 10'000).rfind("HTTP/1.1 503 ", 0), 0u);
+    std::size_t served = 0;
+    std::size_t refused = 0;
+    for (const platform::UniqueFd& page : pages) {
+        const std::string got = ReadUntil(page.Get(), "event: frame", 10'000);
+        if (got.rfind("HTTP/1.1 200 ", 0) == 0 && got.find("event: frame") != std::string::npos) ++served;
+        if (got.rfind("HTTP/1.1 503 ", 0) == 0) ++refused;
+    }
+    EXPECT_EQ(served, streamCap);
+    EXPECT_EQ(refused, 1u);
 
     // 100 pollers at once, three requests each, beside the open pages.
     std::atomic<int> answered{0};
