@@ -1,13 +1,9 @@
 // The panel's cost: frames per second of the model for a 1024 x 128 panel scrolling
 // a 200-character Chinese and ASCII text on one core, the CPU signsim spends
-<<<<<<< HEAD
-// serving the live page's event stream to one client for 10 s, and the page's own
-// drawing of a 1024 x 128 panel in headless Chromium.
-=======
-// serving the live page's event stream to one client for 10 s, and how long the
-// sign takes to answer a NONE probe while 8 live pages watch a sign that holds a
-// 16 MB picture and 250 texts of 64 KB, against the same sign without its panel.
->>>>>>> wt-panel
+// serving the live page's event stream to one client for 10 s, how long the sign
+// takes to answer a NONE probe while 8 live pages watch a sign that holds a 16 MB
+// picture and 250 texts of 64 KB, against the same sign without its panel, and the
+// page's own drawing of a 1024 x 128 panel in headless Chromium.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -163,7 +159,6 @@ void ServeOneClient()
         seconds, bytes / 1024, cpu, 100.0 * cpu / seconds);
 }
 
-<<<<<<< HEAD
 // The page served by signsim, opened with "?bench" in headless Chromium: it times its
 // own drawing before it has loaded and leaves the figures in its DOM.
 void PageDrawing()
@@ -191,7 +186,8 @@ void PageDrawing()
     std::istringstream lines(run.out.substr(at + open.size(), end - at - open.size()));
     for (std::string line; std::getline(lines, line);)
         std::printf("page in headless Chromium, %s\n", line.c_str());
-=======
+}
+
 // Sends frames and waits for their answers, `window` frames at a time.
 void Exchange(int fd, const std::vector<std::vector<std::uint8_t>>& frames, std::size_t window = 64)
 {
@@ -353,7 +349,6 @@ void ProbeBesideLivePages()
         "max %.3f ms\n",
         kPages, eventBytes.load() / 1024, 100.0 * cpu / seconds, with.medianMs, with.p99Ms, with.maxMs);
     std::printf("  p99 with the panel / without: %.2f (goal at most 1.5)\n", with.p99Ms / without.p99Ms);
->>>>>>> wt-panel
 }
 
 }  // namespace
@@ -365,10 +360,7 @@ int main()
         "model, 1024 x 128, 200 characters (100 Chinese, 100 ASCII) scrolling: %.0f frames/s (goal 300)\n",
         fps);
     ServeOneClient();
-<<<<<<< HEAD
     PageDrawing();
-=======
     ProbeBesideLivePages();
->>>>>>> wt-panel
     return 0;
 }
