@@ -28,10 +28,11 @@ std::uint32_t CaptureFile::AddInterface(std::string_view name)
     return interfaces_++;
 }
 
-void CaptureFile::Packet(std::uint32_t interfaceId, Clock::time_point when, protocol::CaptureDirection direction,
-                         std::span<const std::uint8_t> bytes)
+void CaptureFile::Packet(std::uint32_t interfaceId, Clock::time_point when,
+                         protocol::CaptureDirection direction, std::span<const std::uint8_t> bytes)
 {
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch()).count();
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch()).count();
     Write(protocol::PcapngPacket(interfaceId, static_cast<std::uint64_t>(micros < 0 ? 0 : micros), direction,
                                  bytes));
 }
@@ -47,9 +48,11 @@ void CaptureFile::Write(std::span<const std::uint8_t> block)
 {
     if (Failed()) return;
     errno = 0;
-    if (std::fwrite(block.data(), 1, block.size(), file_.get()) != block.size() || std::fflush(file_.get()) != 0) {
+    if (std::fwrite(block.data(), 1, block.size(), file_.get()) != block.size() ||
+        std::fflush(file_.get()) != 0) {
         const int code = errno;
-        error_ = "capture stopped, cannot write " + path_ + (code ? std::string(": ") + std::strerror(code) : "");
+        error_ =
+            "capture stopped, cannot write " + path_ + (code ? std::string(": ") + std::strerror(code) : "");
         // The file keeps its whole blocks; nothing more is written after a failed one.
         file_.reset();
     }

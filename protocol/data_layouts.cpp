@@ -66,7 +66,8 @@ constexpr std::array<ValueName, 7> kWeekdays{{{0, "Sunday"},
                                               {4, "Thursday"},
                                               {5, "Friday"},
                                               {6, "Saturday"}}};
-constexpr std::array<ValueName, 4> kMemories{{{0x00, "flash"}, {0x01, "Com1"}, {0x02, "Com2"}, {0x03, "Com5"}}};
+constexpr std::array<ValueName, 4> kMemories{
+    {{0x00, "flash"}, {0x01, "Com1"}, {0x02, "Com2"}, {0x03, "Com5"}}};
 constexpr std::array<ValueName, 1> kWriteModes{{{0x55, "page write, fast flash clear 4K"}}};
 
 // The data rows of one of the protocol view's layouts, as fields.
@@ -102,12 +103,9 @@ std::vector<DataField> AliasRecord()
 std::vector<DataLayout> MakeLayouts()
 {
     std::vector<DataLayout> layouts{
-        ViewLayout("VRAM", "var", {}, 0),
-        ViewLayout("VROM", "var", {}, 0),
-        ViewLayout("PRAM", "pram_sn", {0x10}, 1),
-        ViewLayout("PRAM", "pram_exit", {0x11}, 2),
-        ViewLayout("PRAM", "pram_file", {}, 3),
-        ViewLayout("PLAY", "play", {}, 4),
+        ViewLayout("VRAM", "var", {}, 0),         ViewLayout("VROM", "var", {}, 0),
+        ViewLayout("PRAM", "pram_sn", {0x10}, 1), ViewLayout("PRAM", "pram_exit", {0x11}, 2),
+        ViewLayout("PRAM", "pram_file", {}, 3),   ViewLayout("PLAY", "play", {}, 4),
         ViewLayout("TCNT", "tcnt", {}, 5),
     };
     layouts.push_back({"INST",

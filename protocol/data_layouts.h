@@ -23,7 +23,7 @@ struct ValueName {
 };
 
 // A field's width when it is not a fixed number of bytes.
-inline constexpr int kRestOfData = -1;    // every data byte left
+inline constexpr int kRestOfData = -1;      // every data byte left
 inline constexpr int kWidthFromField = -2;  // the value of the earlier field named by widthFrom
 
 // One field of a command's data, in order.

@@ -18,7 +18,8 @@ int RowWidth(std::string_view row, int widthIndex)
 std::string ShowFrameLayout(std::string_view frameText, int layout, bool comment, int widthIndex)
 {
     if (frameText.size() > kMaxFrameTextChars) frameText = frameText.substr(0, kMaxFrameTextChars);
-    const std::span<const LayoutRow> rows = kFrameLayouts[layout >= 0 && layout < kFrameLayoutCount ? layout : 0];
+    const std::span<const LayoutRow> rows =
+        kFrameLayouts[layout >= 0 && layout < kFrameLayoutCount ? layout : 0];
     const std::size_t count = frameText.size() / 3;
 
     std::string out;

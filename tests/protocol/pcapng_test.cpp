@@ -1,8 +1,8 @@
+#include "protocol/pcapng.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "protocol/pcapng.h"
 
 using namespace protocol;
 using Bytes = std::vector<std::uint8_t>;
@@ -42,8 +42,10 @@ TEST(Pcapng, DirectionFlagsAndBlockLengths)
         std::uint32_t total;
     };
     const Case cases[] = {
-        {CaptureDirection::FromSign, 0, 1, 44}, {CaptureDirection::FromSign, 4, 1, 48},
-        {CaptureDirection::ToSign, 5, 2, 52},   {CaptureDirection::ToSign, 8, 2, 52},
+        {CaptureDirection::FromSign, 0, 1, 44},
+        {CaptureDirection::FromSign, 4, 1, 48},
+        {CaptureDirection::ToSign, 5, 2, 52},
+        {CaptureDirection::ToSign, 8, 2, 52},
     };
     for (const Case& c : cases) {
         const Bytes block = PcapngPacket(3, 7, c.direction, Bytes(c.size, 0x7E));
