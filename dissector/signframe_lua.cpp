@@ -26,10 +26,14 @@ std::string Quoted(std::string_view text)
 std::string FieldKind(const DataField& field)
 {
     switch (field.show) {
-    case FieldShow::Text: return "text";
-    case FieldShow::Bytes: return "bytes";
-    case FieldShow::Bcd: return field.width == 1 ? "bcd" : "bytes";
-    default: return field.width >= 1 && field.width <= 4 ? "uint" : "bytes";
+        case FieldShow::Text:
+            return "text";
+        case FieldShow::Bytes:
+            return "bytes";
+        case FieldShow::Bcd:
+            return field.width == 1 ? "bcd" : "bytes";
+        default:
+            return field.width >= 1 && field.width <= 4 ? "uint" : "bytes";
     }
 }
 
@@ -52,7 +56,8 @@ std::string ProtoFieldOf(const DataField& field, const std::string& abbrev)
            base + ", " + names + ")";
 }
 
-constexpr std::string_view kHead = R"lua(-- signframe: the frames of the K77T05 LED sign controllers, for Wireshark and tshark.
+constexpr std::string_view kHead =
+    R"lua(-- signframe: the frames of the K77T05 LED sign controllers, for Wireshark and tshark.
 -- Written by generate_signframe from the sign tools' own tables; changes go there.
 local signframe = Proto("signframe", "LED sign frame")
 local F = {}
@@ -339,7 +344,8 @@ std::string SignframeLua(std::string_view version)
     out << "}\n\nlocal layouts = {\n";
     for (const DataLayout& layout : protocol::DataLayouts()) {
         out << "  { command = " << Quoted(layout.command)
-            << ", reply = " << (layout.side == protocol::FrameSide::Reply ? "true" : "false") << ", first = {";
+            << ", reply = " << (layout.side == protocol::FrameSide::Reply ? "true" : "false")
+            << ", first = {";
         for (std::uint8_t value : layout.firstBytes) out << static_cast<int>(value) << ", ";
         out << "}, fields = {\n";
         for (const DataField& field : layout.fields) {

@@ -1,3 +1,5 @@
+#include "platform/capture_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -5,7 +7,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/capture_file.h"
 #include "protocol/wire_frame.h"
 #include "tests/dissector/tshark.h"
 #include "tests/support/temp_dir.h"

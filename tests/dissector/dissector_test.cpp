@@ -81,13 +81,13 @@ constexpr long long kStart = 1'700'000'000'000'000;
 
 TEST_F(Dissector, RequestAndReplyWithStatusCheckDirectionLinkAndTime)
 {
-    const std::string file = WriteCapture(dir_, {
-                                                    {CaptureDirection::ToSign, Frame("NONE", {}), kStart},
-                                                    {CaptureDirection::FromSign, Frame("NONE", {0x00}), kStart + 1500},
-                                                    {CaptureDirection::ToSign, Frame("QVER", {}, 0xFFFF), kStart + 5000},
-                                                    {CaptureDirection::FromSign, Frame("QVER", {0x02}, 0x1234),
-                                                     kStart + 25'000},
-                                                });
+    const std::string file =
+        WriteCapture(dir_, {
+                               {CaptureDirection::ToSign, Frame("NONE", {}), kStart},
+                               {CaptureDirection::FromSign, Frame("NONE", {0x00}), kStart + 1500},
+                               {CaptureDirection::ToSign, Frame("QVER", {}, 0xFFFF), kStart + 5000},
+                               {CaptureDirection::FromSign, Frame("QVER", {0x02}, 0x1234), kStart + 25'000},
+                           });
     const Rows rows = testsupport::TsharkFields(
         file, {"signframe.command", "signframe.status", "signframe.check_ok", "signframe.direction",
                "signframe.response_to", "signframe.time", "signframe.id", "signframe.length"});
@@ -102,11 +102,13 @@ TEST_F(Dissector, RequestAndReplyWithStatusCheckDirectionLinkAndTime)
 
 TEST_F(Dissector, WrongCheckRaisesAWarningAndFfFfIsNotChecked)
 {
-    const std::string file = WriteCapture(dir_, {
-                                                    {CaptureDirection::FromSign, Frame("NONE", {0x00}, 0x1234)},
-                                                    {CaptureDirection::FromSign, Frame("NONE", {0x00}, 0xFFFF)},
-                                                });
-    const Rows rows = testsupport::TsharkFields(file, {"signframe.check", "signframe.check_ok", "_ws.expert.message"});
+    const std::string file =
+        WriteCapture(dir_, {
+                               {CaptureDirection::FromSign, Frame("NONE", {0x00}, 0x1234)},
+                               {CaptureDirection::FromSign, Frame("NONE", {0x00}, 0xFFFF)},
+                           });
+    const Rows rows =
+        testsupport::TsharkFields(file, {"signframe.check", "signframe.check_ok", "_ws.expert.message"});
     const Rows expected{
         {"0x1234", "0", "Wrong FrameCheckSum: 1234, expected 5DD6"},
         {"0xffff", "1", ""},
@@ -135,9 +137,10 @@ TEST_F(Dissector, InstOptionsAliasAndTextByName)
                      0x00, 0x00, 0x00, 0x00, 0x07, 0x41, 0x31, 0x48, 0x65, 0x6C, 0x6C, 0x6F};
     const std::string file = WriteCapture(dir_, {{CaptureDirection::ToSign, Frame("INST", data, 0xFFFF)}});
     const Rows rows = testsupport::TsharkFields(
-        file, {"signframe.inst.type", "signframe.inst.file_id", "signframe.inst.colour", "signframe.inst.asian_font",
-               "signframe.inst.ascii_font", "signframe.inst.stay", "signframe.inst.action",
-               "signframe.inst.background", "signframe.inst.speed", "signframe.inst.alias", "signframe.inst.text"});
+        file, {"signframe.inst.type", "signframe.inst.file_id", "signframe.inst.colour",
+               "signframe.inst.asian_font", "signframe.inst.ascii_font", "signframe.inst.stay",
+               "signframe.inst.action", "signframe.inst.background", "signframe.inst.speed",
+               "signframe.inst.alias", "signframe.inst.text"});
     const Rows expected{{"0x00", "160", "3", "0x0210", "0x0100", "4", "5", "0x10", "6", "A1", "Hello"}};
     EXPECT_EQ(rows, expected);
     const std::string text = Verbose(file);
@@ -155,15 +158,16 @@ TEST_F(Dissector, TimeFieldsAliasRecordsAndMemoryPages)
     aliasRecord.push_back(0x01);
     const std::string file = WriteCapture(
         dir_, {
-                  {CaptureDirection::ToSign, Frame("TIME", {0x01, 0x08, 0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x05, 0x00})},
+                  {CaptureDirection::ToSign,
+                   Frame("TIME", {0x01, 0x08, 0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x05, 0x00})},
                   {CaptureDirection::FromSign, Frame("ALAS", aliasRecord)},
                   {CaptureDirection::ToSign, Frame("MWRD", {0x55, 0x10, 0x00, 0x00, 0xAA, 0xBB, 0xCC})},
               });
     const Rows rows = testsupport::TsharkFields(
         file, {"signframe.time.year", "signframe.time.month", "signframe.time.day", "signframe.time.hour",
-               "signframe.time.minute", "signframe.time.second", "signframe.time.weekday", "signframe.alias.file_id",
-               "signframe.alias.name", "signframe.alias.hidden", "signframe.mwrd.mode", "signframe.mwrd.address",
-               "signframe.mwrd.bytes"});
+               "signframe.time.minute", "signframe.time.second", "signframe.time.weekday",
+               "signframe.alias.file_id", "signframe.alias.name", "signframe.alias.hidden",
+               "signframe.mwrd.mode", "signframe.mwrd.address", "signframe.mwrd.bytes"});
     const Rows expected{
         {"9", "1", "2", "3", "4", "5", "0x05", "", "", "", "", "", ""},
         {"", "", "", "", "", "", "", "200", "AB", "0x01", "", "", ""},
@@ -196,8 +200,8 @@ TEST_F(Dissector, FieldsAgreeWithTheProtocolView)
         const Bytes frame = *protocol::BenchFrame(protocol::kAllSignsId, c.command, c.data);
         const std::string file = WriteCapture(dir_, {{CaptureDirection::ToSign, frame}});
         // The variable-width data row is as wide as the data after the length byte.
-        const std::string view =
-            protocol::ShowFrameLayout(protocol::HexText(frame), c.layout, true, static_cast<int>(c.data.size() - 2));
+        const std::string view = protocol::ShowFrameLayout(protocol::HexText(frame), c.layout, true,
+                                                           static_cast<int>(c.data.size() - 2));
         std::vector<std::string> fields;
         std::vector<std::string> viewValues;
         const std::span<const protocol::LayoutRow> layoutRows = protocol::kFrameLayouts[c.layout];
@@ -269,8 +273,8 @@ public:
     void Send(bool fromHost, const Bytes& payload) { Segment(fromHost, 0x18, payload); }
     void Save(const std::string& path) const
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file_.data()),
-                                                    static_cast<std::streamsize>(file_.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file_.data()), static_cast<std::streamsize>(file_.size()));
     }
 
 private:

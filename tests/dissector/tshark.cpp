@@ -24,7 +24,8 @@ std::string TsharkPath()
 
 std::string SignframePlugin() { return BinDir() + "/../share/signframe.lua"; }
 
-std::vector<std::vector<std::string>> TsharkFields(const std::string& file, const std::vector<std::string>& fields,
+std::vector<std::vector<std::string>> TsharkFields(const std::string& file,
+                                                   const std::vector<std::string>& fields,
                                                    std::string* errors)
 {
     std::vector<std::string> args{"-X", "lua_script:" + SignframePlugin(), "-r", file, "-T", "fields"};

@@ -13,7 +13,8 @@ std::string SignframePlugin();
 
 // tshark with the plugin over a capture file: one row per packet, the fields in the
 // order given (tshark's -T fields, separated by tabs; several values by commas).
-std::vector<std::vector<std::string>> TsharkFields(const std::string& file, const std::vector<std::string>& fields,
+std::vector<std::vector<std::string>> TsharkFields(const std::string& file,
+                                                   const std::vector<std::string>& fields,
                                                    std::string* errors = nullptr);
 
 }  // namespace testsupport
