@@ -28,6 +28,9 @@ public:
     // Shuts both directions down: every later operation fails at once.
     void Shutdown();
     bool IsOpen() const { return socket_.Valid() && !shut_; }
+    // Hands the connected socket over, non-blocking, to a poll loop (platform/stream_io.h);
+    // the client holds nothing after.
+    OsHandle TakeHandle() { return std::move(socket_); }
 
 private:
     explicit TcpClient(std::intptr_t socket) : socket_(HandleKind::Socket, socket) {}
