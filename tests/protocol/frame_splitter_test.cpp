@@ -1,15 +1,16 @@
+#include "protocol/frame_splitter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "protocol/frame_splitter.h"
 
 using namespace protocol;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 const Bytes kNone{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x04, 0x4E, 0x4F, 0x4E, 0x45, 0xFF, 0xFF, 0x7E, 0x00};
-const Bytes kEscaped{0x7E, 0x01, 0x7D, 0x01, 0x7D, 0x02, 0x00, 0x04, 0x4E, 0x4F, 0x4E, 0x45, 0xFF, 0xFF, 0x7E, 0x00};
+const Bytes kEscaped{0x7E, 0x01, 0x7D, 0x01, 0x7D, 0x02, 0x00, 0x04,
+                     0x4E, 0x4F, 0x4E, 0x45, 0xFF, 0xFF, 0x7E, 0x00};
 
 Bytes Join(std::initializer_list<Bytes> parts)
 {
@@ -54,7 +55,9 @@ TEST(FrameSplitter, FramesAndBytesOutsideWhateverTheChunks)
          Join({{0x61, 0x32}, kNone, {0x00, 0x7E}, kEscaped}),
          {{false, {0x61, 0x32}}, {true, kNone}, {false, {0x00, 0x7E}}, {true, kEscaped}}},
         {"7E 7E 01 starts at the second", Join({{0x7E}, kNone}), {{false, {0x7E}}, {true, kNone}}},
-        {"frame cut off", Bytes(kNone.begin(), kNone.begin() + 8), {{false, Bytes(kNone.begin(), kNone.begin() + 8)}}},
+        {"frame cut off",
+         Bytes(kNone.begin(), kNone.begin() + 8),
+         {{false, Bytes(kNone.begin(), kNone.begin() + 8)}}},
         {"a lone 7E at the end", {0x41, 0x7E}, {{false, {0x41, 0x7E}}}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/tcp_client.h"
+#include "protocol/wire_frame.h"
+#include "tests/dissector/tshark.h"
+#include "tests/support/paths.h"
+#include "tests/support/run_program.h"
+#include "tests/support/sim_process.h"
+#include "tests/support/temp_dir.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// signtap as a child: started with its arguments, waited for until it prints its
+// readiness line; Stop sends SIGTERM and gives the exit status and what it printed.
+class TapProcess {
+public:
+    explicit TapProcess(const std::vector<std::string>& args)
+    {
+        int out[2];
+        if (pipe(out) != 0) return;
+        std::vector<std::string> words{testsupport::BinDir() + "/signtap"};
+        words.insert(words.end(), args.begin(), args.end());
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = out[0];
+        std::string line;
+        char c = 0;
+        while (read(output_, &c, 1) == 1 && c != '\n') line += c;
+        const std::string mark = "listen=127.0.0.1:";
+        if (const std::size_t at = line.find(mark); at != std::string::npos)
+            port_ = static_cast<std::uint16_t>(std::stoi(line.substr(at + mark.size())));
+    }
+    ~TapProcess()
+    {
+        if (pid_ > 0) Stop();
+        if (output_ >= 0) close(output_);
+    }
+    std::uint16_t Port() const { return port_; }
+
+    struct Ended {
+        int status = -1;
+        std::string out;
+    };
+    Ended Stop()
+    {
+        Ended ended;
+        kill(pid_, SIGTERM);
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(output_, buffer, sizeof buffer)) > 0)
+            ended.out.append(buffer, static_cast<std::size_t>(n));
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ended;
+    }
+
+private:
+    int pid_ = -1;
+    int output_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// One reply as it came: from 7E 01 through the byte after the closing 7E.
+std::optional<Bytes> Exchange(platform::TcpClient& client, const Bytes& request)
+{
+    if (client.Write(request, 2000) != request.size()) return std::nullopt;
+    Bytes reply;
+    bool closing = false;
+    while (true) {
+        const auto b = client.ReadByte(2000);
+        if (!b) return std::nullopt;
+        reply.push_back(*b);
+        if (closing) return reply;
+        closing = reply.size() > 2 && *b == 0x7E;
+    }
+}
+
+// Requests whose data hold both marker bytes, so escapes pass through the tap too.
+Bytes Request(int i)
+{
+    const Bytes content{'V',
+                        'R',
+                        'A',
+                        'M',
+                        static_cast<std::uint8_t>(i % 8),
+                        0x04,
+                        0x7E,
+                        0x7D,
+                        static_cast<std::uint8_t>(i & 0xFF),
+                        static_cast<std::uint8_t>(i >> 8)};
+    return protocol::WireFrame(protocol::kAllSignsId, content);
+}
+
+std::vector<std::string> Args(const std::string& capture, std::uint16_t signPort)
+{
+    return {"--listen", "127.0.0.1:0", "--to", "127.0.0.1:" + std::to_string(signPort), "--capture", capture};
+}
+
+}  // namespace
+
+TEST(Signtap, ThousandExchangesPassUnchangedAndAreCaptured)
+{
+    testsupport::SimProcess sim({});
+    testsupport::TempDir dir;
+    const std::string capture = dir.File("tap.pcapng");
+    TapProcess tap(Args(capture, sim.TcpPort()));
+    ASSERT_NE(tap.Port(), 0);
+
+    auto direct = platform::TcpClient::Connect("127.0.0.1", sim.TcpPort(), 2000);
+    auto tapped = platform::TcpClient::Connect("127.0.0.1", tap.Port(), 2000);
+    ASSERT_TRUE(direct && tapped);
+    constexpr int kExchanges = 1000;
+    for (int i = 0; i < kExchanges; ++i) {
+        const Bytes request = Request(i);
+        const auto expected = Exchange(*direct, request);
+        const auto got = Exchange(*tapped, request);
+        ASSERT_TRUE(expected && got) << "exchange " << i;
+        ASSERT_EQ(*got, *expected) << "exchange " << i;
+    }
+    tapped.reset();
+    const auto ended = tap.Stop();
+    EXPECT_EQ(ended.status, 0);
+
+    if (testsupport::TsharkPath().empty()) GTEST_SKIP() << "tshark is not installed: the capture is not read";
+    const auto rows = testsupport::TsharkFields(
+        capture, {"frame.len", "signframe.command", "signframe.direction", "signframe.response_to",
+                  "signframe.check_ok", "signframe.var.variable_id"});
+    ASSERT_EQ(rows.size(), 2u * kExchanges);
+    for (int i = 0; i < kExchanges; ++i) {
+        const auto& request = rows[2 * i];
+        const auto& reply = rows[2 * i + 1];
+        EXPECT_EQ(request[0], std::to_string(Request(i).size())) << i;
+        EXPECT_EQ(request[1], "VRAM") << i;
+        EXPECT_EQ(request[2], "request") << i;
+        EXPECT_EQ(request[4], "1") << i;
+        EXPECT_EQ(request[5], std::to_string(i % 8)) << i;
+        EXPECT_EQ(reply[1], "VRAM") << i;
+        EXPECT_EQ(reply[2], "reply") << i;
+        EXPECT_EQ(reply[3], std::to_string(2 * i + 1)) << i;
+    }
+}
+
+TEST(Signtap, DecodePrintsMonitorLinesAndBytesOutsideFramesPass)
+{
+    testsupport::SimProcess sim({});
+    testsupport::TempDir dir;
+    const std::string capture = dir.File("tap.pcapng");
+    std::vector<std::string> args = Args(capture, sim.TcpPort());
+    args.push_back("--decode");
+    TapProcess tap(args);
+    ASSERT_NE(tap.Port(), 0);
+    {
+        auto client = platform::TcpClient::Connect("127.0.0.1", tap.Port(), 2000);
+        ASSERT_TRUE(client);
+        // The firmware-mode bytes "a2" are no frame; the sign ignores them.
+        const Bytes none{0x61, 0x32, 0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x04,
+                         0x4E, 0x4F, 0x4E, 0x45, 0xFF, 0xFF, 0x7E, 0x00};
+        const auto reply = Exchange(*client, none);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(*reply, protocol::WireFrame(protocol::kAllSignsId, Bytes{'N', 'O', 'N', 'E', 0x00}));
+    }
+    const auto ended = tap.Stop();
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_NE(ended.out.find(" [SEND]: 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 \n"), std::string::npos)
+        << ended.out;
+    EXPECT_NE(ended.out.find(" [RECV]: 7E 01 FE FE 00 05 4E 4F 4E 45 00 5D D6 7E 00 \n"), std::string::npos)
+        << ended.out;
+
+    if (testsupport::TsharkPath().empty()) GTEST_SKIP() << "tshark is not installed: the capture is not read";
+    const auto rows =
+        testsupport::TsharkFields(capture, {"frame.len", "signframe.command", "signframe.outside"});
+    const std::vector<std::vector<std::string>> expected{
+        {"2", "", "6132"}, {"14", "NONE", ""}, {"15", "NONE", ""}};
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(Signtap, CommandLine)
+{
+    const std::string tap = testsupport::BinDir() + "/signtap";
+    const auto help = testsupport::RunProgram(tap, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--listen ADDRESS:PORT"), std::string::npos);
+    const auto version = testsupport::RunProgram(tap, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("signtap ", 0), 0u) << version.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--to", "127.0.0.1:2015", "--capture", "x"}, "--listen is missing"},
+        {{"--listen", "127.0.0.1:0", "--capture", "x"}, "--to is missing"},
+        {{"--listen", "127.0.0.1:0", "--to", "127.0.0.1:2015"}, "--capture is missing"},
+        {{"--listen", "localhost:1", "--to", "127.0.0.1:2015", "--capture", "x"}, "is not ADDRESS:PORT"},
+        {{"--listen", "127.0.0.1:0", "--to", "127.0.0.1:0", "--capture", "x"}, "cannot be 0"},
+        {{"--listen"}, "needs a value"},
+    };
+    for (const Case& c : cases) {
+        const auto run = testsupport::RunProgram(tap, c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
