@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -13,73 +10,12 @@
 #include "tests/support/paths.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/tap_process.h"
 #include "tests/support/temp_dir.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-// signtap as a child: started with its arguments, waited for until it prints its
-// readiness line; Stop sends SIGTERM and gives the exit status and what it printed.
-class TapProcess {
-public:
-    explicit TapProcess(const std::vector<std::string>& args)
-    {
-        int out[2];
-        if (pipe(out) != 0) return;
-        std::vector<std::string> words{testsupport::BinDir() + "/signtap"};
-        words.insert(words.end(), args.begin(), args.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv;
-            for (std::string& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        output_ = out[0];
-        std::string line;
-        char c = 0;
-        while (read(output_, &c, 1) == 1 && c != '\n') line += c;
-        const std::string mark = "listen=127.0.0.1:";
-        if (const std::size_t at = line.find(mark); at != std::string::npos)
-            port_ = static_cast<std::uint16_t>(std::stoi(line.substr(at + mark.size())));
-    }
-    ~TapProcess()
-    {
-        if (pid_ > 0) Stop();
-        if (output_ >= 0) close(output_);
-    }
-    std::uint16_t Port() const { return port_; }
-
-    struct Ended {
-        int status = -1;
-        std::string out;
-    };
-    Ended Stop()
-    {
-        Ended ended;
-        kill(pid_, SIGTERM);
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = read(output_, buffer, sizeof buffer)) > 0)
-            ended.out.append(buffer, static_cast<std::size_t>(n));
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return ended;
-    }
-
-private:
-    int pid_ = -1;
-    int output_ = -1;
-    std::uint16_t port_ = 0;
-};
 
 // One reply as it came: from 7E 01 through the byte after the closing 7E.
 std::optional<Bytes> Exchange(platform::TcpClient& client, const Bytes& request)
@@ -124,7 +60,7 @@ TEST(Signtap, ThousandExchangesPassUnchangedAndAreCaptured)
     testsupport::SimProcess sim({});
     testsupport::TempDir dir;
     const std::string capture = dir.File("tap.pcapng");
-    TapProcess tap(Args(capture, sim.TcpPort()));
+    testsupport::TapProcess tap(Args(capture, sim.TcpPort()));
     ASSERT_NE(tap.Port(), 0);
 
     auto direct = platform::TcpClient::Connect("127.0.0.1", sim.TcpPort(), 2000);
@@ -168,7 +104,7 @@ TEST(Signtap, DecodePrintsMonitorLinesAndBytesOutsideFramesPass)
     const std::string capture = dir.File("tap.pcapng");
     std::vector<std::string> args = Args(capture, sim.TcpPort());
     args.push_back("--decode");
-    TapProcess tap(args);
+    testsupport::TapProcess tap(args);
     ASSERT_NE(tap.Port(), 0);
     {
         auto client = platform::TcpClient::Connect("127.0.0.1", tap.Port(), 2000);
