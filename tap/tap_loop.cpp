@@ -30,7 +30,11 @@ std::string MonitorLine(std::chrono::system_clock::time_point when, bool toSign,
 
 TapLoop::TapLoop(const TapConfig& config, platform::CaptureFile& capture, std::ostream* decode,
                  std::ostream& errors)
-    : config_(config), capture_(capture), decode_(decode), errors_(errors)
+    : config_(config),
+      capture_(capture),
+      decode_(decode),
+      errors_(errors),
+      spare_(platform::OpenSpareHandle())
 {
 }
 
@@ -85,6 +89,16 @@ std::string TapLoop::Run(const platform::OsHandle& listener, const platform::OsH
 void TapLoop::Accept(const platform::OsHandle& listener)
 {
     platform::Accepted accepted = platform::AcceptConnection(listener);
+    if (accepted.status == platform::IoStatus::Failed && accepted.outOfHandles && spare_.Valid()) {
+        // Out of descriptors the waiting connection would keep the listener ready for
+        // ever: the spare one is given up to take it and close it at once.
+        spare_.Reset();
+        accepted = platform::AcceptConnection(listener);
+        accepted.socket.Reset();
+        spare_ = platform::OpenSpareHandle();
+        errors_ << "signtap: out of descriptors, a connection was refused\n";
+        return;
+    }
     if (accepted.status != platform::IoStatus::Done) {
         if (accepted.status == platform::IoStatus::Failed)
             errors_ << "signtap: cannot take a connection: " << accepted.error << '\n';

@@ -57,6 +57,7 @@ private:
     std::ostream& errors_;
     std::list<Connection> connections_;
     int connectionCount_ = 0;
+    platform::OsHandle spare_;  // kept to refuse a connection when descriptors run out
 };
 
 // A monitor line for a frame, "HH:MM:SS.uuuuuu [SEND]: 7E 01 ... " (UTC).

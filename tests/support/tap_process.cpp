@@ -8,11 +8,12 @@
 
 namespace testsupport {
 
-TapProcess::TapProcess(const std::vector<std::string>& args)
+TapProcess::TapProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher)
 {
     int out[2];
     if (pipe(out) != 0) return;
-    std::vector<std::string> words{BinDir() + "/signtap"};
+    std::vector<std::string> words = launcher;
+    words.push_back(BinDir() + "/signtap");
     words.insert(words.end(), args.begin(), args.end());
     pid_ = fork();
     if (pid_ == 0) {

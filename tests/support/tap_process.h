@@ -10,7 +10,8 @@ namespace testsupport {
 // readiness line; Stop sends SIGTERM and gives the exit status and what it printed.
 class TapProcess {
 public:
-    explicit TapProcess(const std::vector<std::string>& args);
+    // launcher: a program and its arguments that start signtap (e.g. prlimit), or none.
+    explicit TapProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {});
     ~TapProcess();
     TapProcess(const TapProcess&) = delete;
     TapProcess& operator=(const TapProcess&) = delete;

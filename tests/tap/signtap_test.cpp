@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -129,6 +130,41 @@ TEST(Signtap, DecodePrintsMonitorLinesAndBytesOutsideFramesPass)
     const std::vector<std::vector<std::string>> expected{
         {"2", "", "6132"}, {"14", "NONE", ""}, {"15", "NONE", ""}};
     EXPECT_EQ(rows, expected);
+}
+
+// Out of descriptors, a connection that cannot be served is closed at once rather
+// than left waiting (and keeping the loop awake); those served go on. Two limits, so
+// that running out falls once on the accept and once on the connect to the sign.
+TEST(Signtap, RefusesConnectionsWhenOutOfDescriptors)
+{
+    const std::string prlimit = "/usr/bin/prlimit";
+    if (access(prlimit.c_str(), X_OK) != 0) GTEST_SKIP() << "prlimit is not installed";
+    testsupport::SimProcess sim({});
+    const Bytes none{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x04, 0x4E, 0x4F, 0x4E, 0x45, 0xFF, 0xFF, 0x7E, 0x00};
+    for (const int limit : {11, 12}) {
+        SCOPED_TRACE(limit);
+        testsupport::TempDir dir;
+        testsupport::TapProcess tap(Args(dir.File("tap.pcapng"), sim.TcpPort()),
+                                    {prlimit, "--nofile=" + std::to_string(limit)});
+        ASSERT_NE(tap.Port(), 0);
+        std::vector<platform::TcpClient> served;
+        bool refused = false;
+        for (int i = 0; i < 10 && !refused; ++i) {
+            auto client = platform::TcpClient::Connect("127.0.0.1", tap.Port(), 2000);
+            ASSERT_TRUE(client);
+            ASSERT_EQ(client->Write(none, 2000), none.size());
+            if (!client->WaitReadable(1500)) FAIL() << "connection " << i << " was left waiting";
+            if (Exchange(*client, {}).has_value()) {
+                served.push_back(std::move(*client));
+            } else {
+                refused = true;
+            }
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_FALSE(served.empty());
+        for (platform::TcpClient& client : served) EXPECT_TRUE(Exchange(client, none).has_value());
+        EXPECT_EQ(tap.Stop().status, 0);
+    }
 }
 
 TEST(Signtap, CommandLine)
