@@ -70,6 +70,7 @@ F.check_ok = ProtoField.bool("signframe.check_ok", "Check good")
 F.status = ProtoField.uint8("signframe.status", "Status", base.HEX)
 F.direction = ProtoField.string("signframe.direction", "Direction")
 F.response_to = ProtoField.framenum("signframe.response_to", "Response to the request in frame", base.NONE, frametype.REQUEST)
+F.response_in = ProtoField.framenum("signframe.response_in", "Reply in frame", base.NONE, frametype.RESPONSE)
 F.time = ProtoField.relative_time("signframe.time", "Time since the request")
 F.escapes = ProtoField.uint16("signframe.escapes", "Escaped bytes", base.DEC)
 F.outside = ProtoField.bytes("signframe.outside", "Bytes outside a frame")
@@ -88,12 +89,25 @@ local E = {
 signframe.experts = { E.bad_check, E.escaped, E.short }
 
 local signframe_port = 2015
-local tcp_stream = Field.new("tcp.stream")
-local interface_id = Field.new("frame.interface_id")
-local packet_direction = Field.new("frame.packet_flags_direction")
+-- Only what pinfo carries is read: a first pass without a tree (tshark -2) fills no
+-- field extractor.
+local P2P_DIR_RECV = 1
 
 local requests = {}  -- link -> the unanswered request {frame, time}
 local answered = {}  -- "frame:offset" of a reply -> its request
+local replies = {}   -- "frame:offset" of a request -> the frame of its reply (seen on a second pass)
+local last_fresh = 0  -- the highest frame dissected for the first time
+
+-- What the first pass learnt stays for the second (tshark -2 runs init between them);
+-- a capture read anew starts again at a lower frame number, and forgets it.
+local function forget_if_new_capture(pinfo)
+  if pinfo.visited then return end
+  if pinfo.number < last_fresh then
+    answered = {}
+    replies = {}
+  end
+  last_fresh = pinfo.number
+end
 local hosts = {}     -- TCP stream -> "address:port" of the side that sent the first frame
 
 local function pick_layout(command, reply, first)
@@ -213,14 +227,17 @@ local function dissect_frame(wire, pinfo, tree, reply, link, key)
     check_item:add_proto_expert_info(E.bad_check, string.format("Wrong FrameCheckSum: %04X, expected %04X", check, sum))
   end
 
+  forget_if_new_capture(pinfo)
   if not pinfo.visited then
     if reply then
       answered[key] = requests[link]
+      if requests[link] then replies[requests[link].key] = pinfo.number end
       requests[link] = nil
     else
-      requests[link] = { frame = pinfo.number, time = pinfo.rel_ts }
+      requests[link] = { frame = pinfo.number, time = pinfo.rel_ts, key = key }
     end
   end
+  if not reply and replies[key] then item:add(F.response_in, replies[key]):set_generated() end
   local request = reply and answered[key]
   if request then
     item:add(F.response_to, request.frame):set_generated()
@@ -242,9 +259,8 @@ end
 -- The frames of one USER0 packet (the captures of the sign tools): one frame, its
 -- direction in the packet's flags (outbound: towards the sign).
 local function dissect_user0(tvb, pinfo, tree)
-  local direction = packet_direction()
-  local reply = direction ~= nil and direction.value == 1
-  local link = "if" .. tostring(interface_id() and interface_id().value or 0)
+  local reply = pinfo.p2p_dir == P2P_DIR_RECV
+  local link = "user0"
   local raw = tvb:raw()
   local infos = {}
   if #raw >= 4 and raw:byte(1) == 0x7E and raw:byte(2) == 0x01 then
@@ -270,7 +286,9 @@ end
 local function dissect_tcp(tvb, pinfo, tree)
   local raw = tvb:raw()
   local n = #raw
-  local stream = "tcp" .. tostring(tcp_stream() and tcp_stream().value or 0)
+  local from = tostring(pinfo.src) .. ":" .. pinfo.src_port
+  local to = tostring(pinfo.dst) .. ":" .. pinfo.dst_port
+  local stream = from < to and from .. "-" .. to or to .. "-" .. from
   local reply = tcp_reply(pinfo, stream)
   local infos = {}
   local offset = 1
@@ -301,7 +319,7 @@ local function dissect_tcp(tvb, pinfo, tree)
 end
 
 function signframe.dissector(tvb, pinfo, tree)
-  if tcp_stream() then return dissect_tcp(tvb, pinfo, tree) end
+  if pinfo.src_port ~= 0 or pinfo.dst_port ~= 0 then return dissect_tcp(tvb, pinfo, tree) end
   return dissect_user0(tvb, pinfo, tree)
 end
 
@@ -314,7 +332,6 @@ end
 
 function signframe.init()
   requests = {}
-  answered = {}
   hosts = {}
 end
 

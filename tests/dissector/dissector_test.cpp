@@ -100,6 +100,21 @@ TEST_F(Dissector, RequestAndReplyWithStatusCheckDirectionLinkAndTime)
     EXPECT_EQ(rows, expected);
 }
 
+TEST_F(Dissector, RequestLearnsItsReplyOnASecondPass)
+{
+    const std::string file =
+        WriteCapture(dir_, {
+                               {CaptureDirection::ToSign, Frame("NONE", {}), kStart},
+                               {CaptureDirection::ToSign, Frame("QVER", {}), kStart + 100},
+                               {CaptureDirection::FromSign, Frame("QVER", {0x00}), kStart + 900},
+                           });
+    const Rows rows =
+        testsupport::TsharkFields(file, {"signframe.response_in", "signframe.response_to"}, nullptr, true);
+    // The NONE got no reply: the QVER after it was the request that the reply answers.
+    const Rows expected{{"", ""}, {"3", ""}, {"", "2"}};
+    EXPECT_EQ(rows, expected);
+}
+
 TEST_F(Dissector, WrongCheckRaisesAWarningAndFfFfIsNotChecked)
 {
     const std::string file =
@@ -360,5 +375,11 @@ TEST_F(Dissector, TcpFramesReassembledAndSeveralInOneSegment)
             {"ALAS,NONE", "reply,reply", "0x00,0x00", "1,0", "6", "", "200"},
         };
         EXPECT_EQ(rows, expected);
+        // Read twice, the request names its reply too.
+        const Rows twice = testsupport::TsharkFields(path, {"signframe.response_in", "signframe.response_to"},
+                                                     nullptr, true);
+        ASSERT_EQ(twice.size(), 7u);
+        EXPECT_EQ(twice[5], (std::vector<std::string>{"7", ""}));
+        EXPECT_EQ(twice[6], (std::vector<std::string>{"", "6"}));
     }
 }

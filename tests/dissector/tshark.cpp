@@ -26,9 +26,10 @@ std::string SignframePlugin() { return BinDir() + "/../share/signframe.lua"; }
 
 std::vector<std::vector<std::string>> TsharkFields(const std::string& file,
                                                    const std::vector<std::string>& fields,
-                                                   std::string* errors)
+                                                   std::string* errors, bool twoPass)
 {
     std::vector<std::string> args{"-X", "lua_script:" + SignframePlugin(), "-r", file, "-T", "fields"};
+    if (twoPass) args.push_back("-2");
     for (const std::string& field : fields) {
         args.push_back("-e");
         args.push_back(field);
