@@ -14,7 +14,7 @@ struct ExchangeRecord {
     // Measured from the last byte written; empty when not measured or no reply came.
     std::optional<double> firstByteMs;  // to the first reply byte
     std::optional<double> completeMs;   // to the closing 7E
-    bool refused = false;               // the session was busy and sent nothing
+    bool refused = false;               // nothing was sent: the session was busy or the frame unreadable
 
     bool Answered() const { return !reply.empty(); }
     // The status byte at offset 10 of the reply, when the reply reaches it.

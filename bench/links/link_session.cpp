@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/frame_text.h"
+#include "protocol/typed_frame.h"
 
 namespace links {
 namespace {
@@ -128,7 +128,16 @@ int LinkSession::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 
 int LinkSession::SendFrameText(const SendRequest& request)
 {
-    return Run(protocol::FrameTextToBytes(request.frameText),
+    protocol::TypedFrame frame = protocol::ReadTypedFrame(request.frameText);
+    if (!frame.ok()) {
+        // Nothing leaves: the exchange is recorded as not sent, like a refused one.
+        MonitorLog(monitor_, "ERROR", frame.error, true);
+        ExchangeRecord unsent;
+        unsent.refused = true;
+        Record(std::move(unsent));
+        return 0;
+    }
+    return Run(std::move(frame.bytes),
                [&request](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
                    return links::SendFrameText(request, reply, monitor, &timing);
                });

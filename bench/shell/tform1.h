@@ -113,6 +113,8 @@ private:
     void AddPages();
     void SwitchLanguage(const char* language);
     void SetUpMonitor();
+    // Fills Memo1 with the given FrameText in the given layout.
+    void ShowFrameText(const std::string& frameText, int layout);
 
     std::string home_;
     // The one event pump, and the session that runs every exchange and job with it.
