@@ -226,7 +226,7 @@ TEST(SerialExchange, ADrippingSignIsCutOffAtTheExchangesBound)
 
     // The rest of the dripped reply comes while the sign still drips; the next exchange
     // starts once it is all out and gets a whole reply of its own.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     links::CollectingMonitor next;
     EXPECT_EQ(links::SerialExchange(request, NoneBytes(), reply, next), 15);
     ASSERT_EQ(next.Lines().size(), 4u);

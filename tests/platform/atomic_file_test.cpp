@@ -108,7 +108,8 @@ TEST(AtomicFile, WritesThroughASymbolicLinkAndCleansBesideItsTarget)
     EXPECT_EQ(FolderEntries(dir.File("real")), std::vector<std::string>{"setup.cfg"});
 }
 
-// A special file in the target's place (a FIFO, a socket, a folder, or a link to one)
+// A special file in the target's place (a FIFO, a socket, or a link to one; a folder
+// is tested on every system in atomic_file_target_test.cpp)
 // is never replaced by a regular file: as root, renaming over /dev/null would take the
 // machine's null device away. Nothing is written, not even a temporary file.
 TEST(AtomicFile, RefusesATargetThatIsNoRegularFile)
@@ -121,7 +122,6 @@ TEST(AtomicFile, RefusesATargetThatIsNoRegularFile)
     const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
     const Case cases[] = {
         {"fifo", fifo, "a FIFO"},
-        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "a folder"},
         {"socket",
          [](const std::string& path) {
              sockaddr_un address{};
