@@ -1,8 +1,8 @@
 // Writes a 1 MB font through the bench's font writer to a virtual sign on a pty paced
-// like a serial line, compares the time with the line's own time for the same bytes,
-// measures the bench's time per page on an unpaced pty (the writer alone, and the
-// window running it from a batch script), and times the scan of a folder of 1,000
-// font files.
+// like a serial line, compares the time with the line's own time for the same bytes
+// and with a bare host sending the same pages to the same sign, measures the bench's
+// time per page on an unpaced pty (the writer alone, and the window running it from a
+// batch script), and times the scan of a folder of 1,000 font files.
 
 #include <getopt.h>
 #include <time.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_replayer.h"
 #include "bench/fonts/font_folder.h"
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
@@ -139,6 +140,8 @@ struct WriteFigures {
     long long pages = 0;
     long long failed = 0;
     bool written = false;
+    double bareSeconds = 0;  // the same pages from a bare host on the same sign, when paced
+    bool bareComplete = false;
 };
 
 WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& scratch,
@@ -149,17 +152,29 @@ WriteFigures WriteThroughWriter(const std::string& simPath, const std::string& s
     const fs::path temp = fs::path(scratch) / (name + "_temp");
     fs::create_directories(temp);
     WriteFile(temp / "_00100000.bin", file);
-    FontHost host(sim.PtyPath(), baud, scratch);
-    const auto start = std::chrono::steady_clock::now();
-    const double cpu0 = ProcessCpuSeconds();
-    const auto outcome = fonts::FontWriter(host, kSignId)
-                             .WriteTempFontsToSign(temp.string(), std::set<std::string>{"_00100000.bin"});
     WriteFigures f;
-    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    f.cpuSeconds = ProcessCpuSeconds() - cpu0;
-    f.pages = fonts::PageCount(file.size());
-    f.failed = host.pagesFailed;
-    f.written = outcome == fonts::FontWriter::Outcome::Written;
+    std::vector<std::vector<std::uint8_t>> requests;
+    {
+        FontHost host(sim.PtyPath(), baud, scratch);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = ProcessCpuSeconds();
+        const auto outcome = fonts::FontWriter(host, kSignId)
+                                 .WriteTempFontsToSign(temp.string(), std::set<std::string>{"_00100000.bin"});
+        f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        f.cpuSeconds = ProcessCpuSeconds() - cpu0;
+        f.pages = fonts::PageCount(file.size());
+        f.failed = host.pagesFailed;
+        f.written = outcome == fonts::FontWriter::Outcome::Written;
+        requests = std::move(host.sentFrames);
+    }
+    if (paced) {
+        const benchsupport::BareRun bare = benchsupport::ReplayBare(sim.PtyPath(), requests, 1000);
+        f.bareSeconds = bare.seconds;
+        f.bareComplete = bare.complete;
+        if (!bare.complete)
+            std::cerr << "bench-fonts: the bare replay got " << bare.answered << " of " << requests.size()
+                      << " replies\n";
+    }
     return f;
 }
 
@@ -202,7 +217,8 @@ constexpr const char* kUsage =
     "Writes a font through the bench's font writer to a virtual sign (signsim beside\n"
     "this program) on a pty paced like a serial line and on an unpaced one, and\n"
     "through the window (signbench --batch); compares the time with the line's own\n"
-    "time for the same bytes, and times the scan of a folder of font files.\n"
+    "time for the same bytes and with a bare host sending the same pages to the same\n"
+    "sign, and times the scan of a folder of font files.\n"
     "  --size BYTES     size of the font (default 1048576)\n"
     "  --baud N         speed of the paced pty (default 115200; 921600 is timed too)\n"
     "  --files N        font files in the scanned folder (default 1000)\n"
@@ -282,17 +298,20 @@ int main(int argc, char** argv)
                 if (rate == baud) lineSeconds = line;
                 std::printf(
                     "font writer, same font, pty paced at %d baud, %s: %.2f s; line time %.2f s; ratio %.3f; "
-                    "our CPU %.3f ms a page%s\n",
+                    "bare %.2f s, ratio %.3f; bench/bare %.3f; our CPU %.3f ms a page%s\n",
                     rate, loaded ? "cores busy" : "quiet", paced.seconds, line, paced.seconds / line,
+                    paced.bareSeconds, paced.bareSeconds / line, paced.seconds / paced.bareSeconds,
                     paced.cpuSeconds * 1e3 / static_cast<double>(paced.pages),
-                    paced.written ? "" : " (FAILED)");
-                written = written && paced.written;
+                    paced.written && paced.bareComplete ? "" : " (FAILED)");
+                written = written && paced.written && paced.bareComplete;
             }
         }
         std::printf(
-            "(goals on a quiet machine: ratio at most 1.02 at 115200 and 1.05 at 921600, our CPU at most 0.2 "
-            "ms\n"
-            " a page; \"cores busy\": a spinning process per core beside it)\n");
+            "(goals on a quiet machine: ratio at most 1.02 at 115200 and 1.05 at 921600, bench/bare at most\n"
+            " 1.01 at 115200 and 1.02 at 921600, our CPU at most 0.2 ms a page; \"bare\": a host with "
+            "nothing\n"
+            " of the bench sending the same pages to the same sign, one write a page, read to the closing\n"
+            " 7E; \"cores busy\": a spinning process per core beside it)\n");
         bool windowOk = access((binFolder + "/signbench").c_str(), X_OK) == 0;
         if (windowOk) {
             const double window =

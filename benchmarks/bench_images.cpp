@@ -1,13 +1,15 @@
 // Times the bitmap converters and the paged image download: OBMP and XBMP
 // conversion in pixels per second, then a download through the bench's download
 // loop to a virtual sign on a paced pty, compared with the time its bytes need on
-// the line, and the bench's own time per page on an unpaced pty.
+// the line and with a bare host sending the same requests to the same sign, and the
+// bench's own time per page on an unpaced pty.
 
 #include <getopt.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bare_replayer.h"
 #include "bench/images/image_download.h"
 #include "bench/images/obmp_file.h"
 #include "bench/images/ogif_frames.h"
@@ -125,34 +128,55 @@ struct Download {
     int pages = 0;
     std::size_t lineBytes = 0;
     bool complete = false;
+    double bareSeconds = 0;  // the same requests from a bare host on the same sign, when asked for
+    bool bareComplete = false;
 };
 
 Download Run(const std::string& simPath, const std::string& folder, const std::string& file,
-             std::vector<std::string> simArgs, int baud)
+             std::vector<std::string> simArgs, int baud, bool bare)
 {
     testsupport::SimProcess::Options simOptions;
     simOptions.tcp = false;
     simOptions.ptyLink = folder + "/sign";
     simOptions.extraArgs = std::move(simArgs);
     const testsupport::SimProcess sim(simOptions, simPath);
-    LoopHost host(sim.PtyPath(), baud);
-    images::DownloadOptions options;
-    options.path = file;
-    const auto start = Clock::now();
-    const double cpu0 = ProcessCpuSeconds();
-    const images::DownloadResult result = images::DownloadImageFile(host, options);
     Download d;
-    d.seconds = SecondsSince(start);
-    d.cpuSeconds = ProcessCpuSeconds() - cpu0;
-    d.pages = host.pages;
-    d.lineBytes = host.sentBytes + host.receivedBytes;
-    d.complete = result.end == images::DownloadEnd::Complete;
-    for (const std::string& box : host.boxes) std::cerr << "bench-images: box: " << box << '\n';
-    if (!d.complete) {
-        std::cerr << "bench-images: the download ended early; the monitor's last lines:\n";
-        for (const std::string& line : host.lastLines) std::cerr << "  " << line.substr(0, 160) << '\n';
+    std::vector<std::vector<std::uint8_t>> requests;
+    {
+        LoopHost host(sim.PtyPath(), baud);
+        images::DownloadOptions options;
+        options.path = file;
+        const auto start = Clock::now();
+        const double cpu0 = ProcessCpuSeconds();
+        const images::DownloadResult result = images::DownloadImageFile(host, options);
+        d.seconds = SecondsSince(start);
+        d.cpuSeconds = ProcessCpuSeconds() - cpu0;
+        d.pages = host.pages;
+        d.lineBytes = host.sentBytes + host.receivedBytes;
+        d.complete = result.end == images::DownloadEnd::Complete;
+        for (const std::string& box : host.boxes) std::cerr << "bench-images: box: " << box << '\n';
+        if (!d.complete) {
+            std::cerr << "bench-images: the download ended early; the monitor's last lines:\n";
+            for (const std::string& line : host.lastLines) std::cerr << "  " << line.substr(0, 160) << '\n';
+        }
+        requests = std::move(host.sentFrames);
+    }
+    if (bare) {
+        const benchsupport::BareRun run = benchsupport::ReplayBare(sim.PtyPath(), requests, 2000);
+        d.bareSeconds = run.seconds;
+        d.bareComplete = run.complete;
+        if (!run.complete)
+            std::cerr << "bench-images: the bare replay got " << run.answered << " of " << requests.size()
+                      << " replies\n";
     }
     return d;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The paced rates: the one asked for, and the fastest rate the bench offers.
@@ -169,23 +193,27 @@ int main(int argc, char** argv)
 {
     int baud = 115200;
     std::size_t size = 100 * 1024;
+    int rounds = 1;
     static const option kOptions[] = {{"baud", required_argument, nullptr, 'b'},
                                       {"bytes", required_argument, nullptr, 'n'},
+                                      {"rounds", required_argument, nullptr, 'r'},
                                       {"help", no_argument, nullptr, 'h'},
                                       {nullptr, 0, nullptr, 0}};
     int choice = 0;
     while ((choice = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1) {
         if (choice == 'h') {
-            std::cout << "Usage: bench-images [--baud N] [--bytes N]\n"
+            std::cout << "Usage: bench-images [--baud N] [--bytes N] [--rounds N]\n"
                          "Times the OBMP and XBMP converters in pixels per second, and a download to\n"
                          "a virtual sign (signsim beside this program) on a paced pty against the time\n"
-                         "its bytes need on the line, and on an unpaced pty.\n"
+                         "its bytes need on the line and against a bare host replaying the same\n"
+                         "requests on the same sign, and on an unpaced pty.\n"
                          "  --baud N     speed of the paced pty (default 115200; 921600 is timed too)\n"
                          "  --bytes N    size of the downloaded file (default 102400)\n"
+                         "  --rounds N   paced downloads per row, medians shown (default 1)\n"
                          "  -h, --help   show this help and exit\n";
             return 0;
         }
-        if (choice != 'b' && choice != 'n') {
+        if (choice != 'b' && choice != 'n' && choice != 'r') {
             std::cerr << "Try 'bench-images --help' for more information.\n";
             return 2;
         }
@@ -198,6 +226,8 @@ int main(int argc, char** argv)
         }
         if (choice == 'b') {
             baud = static_cast<int>(value);
+        } else if (choice == 'r') {
+            rounds = static_cast<int>(value);
         } else {
             size = static_cast<std::size_t>(value);
         }
@@ -236,29 +266,41 @@ int main(int argc, char** argv)
         bool complete = true;
         std::printf(
             "\ndownload of %zu bytes to signsim --pty --baud N, against the time its bytes need\n"
-            "on the line both ways:\n",
-            size);
-        std::printf("  %-8s %-6s %6s %9s %9s %7s %14s\n", "baud", "load", "pages", "took s", "line s",
-                    "ratio", "our CPU/page");
+            "on the line both ways, and against a bare host sending the same requests to the\n"
+            "same sign (one write a frame, read to the closing 7E)%s:\n",
+            size, rounds > 1 ? ", medians of the rounds" : "");
+        std::printf("  %-8s %-6s %6s %9s %9s %7s %9s %7s %10s %14s\n", "baud", "load", "pages", "took s",
+                    "line s", "ratio", "bare s", "ratio", "bench/bare", "our CPU/page");
         for (const int rate : PacedRates(baud)) {
             for (const bool loaded : {false, true}) {
-                std::optional<benchsupport::CpuLoad> load;
-                if (loaded) load.emplace();
-                const Download paced = Run(simPath, dir.Path(), file, {"--baud", std::to_string(rate)}, rate);
-                load.reset();
+                std::vector<double> took, bare, pairs, cpu;
+                Download paced;
+                bool rowComplete = true;
+                for (int round = 0; round < rounds; ++round) {
+                    std::optional<benchsupport::CpuLoad> load;
+                    if (loaded) load.emplace();
+                    paced = Run(simPath, dir.Path(), file, {"--baud", std::to_string(rate)}, rate, true);
+                    load.reset();
+                    took.push_back(paced.seconds);
+                    bare.push_back(paced.bareSeconds);
+                    pairs.push_back(paced.seconds / paced.bareSeconds);
+                    cpu.push_back(paced.cpuSeconds * 1e3 / paced.pages);
+                    rowComplete = rowComplete && paced.complete && paced.bareComplete;
+                }
                 const double lineSeconds = static_cast<double>(paced.lineBytes) * 10.0 / rate;
-                std::printf("  %-8d %-6s %6d %9.3f %9.3f %7.3f %11.3f ms%s\n", rate,
-                            loaded ? "busy" : "quiet", paced.pages, paced.seconds, lineSeconds,
-                            paced.seconds / lineSeconds, paced.cpuSeconds * 1e3 / paced.pages,
-                            paced.complete ? "" : " (INCOMPLETE)");
-                complete = complete && paced.complete;
+                std::printf("  %-8d %-6s %6d %9.3f %9.3f %7.3f %9.3f %7.3f %10.3f %11.3f ms%s\n", rate,
+                            loaded ? "busy" : "quiet", paced.pages, Median(took), lineSeconds,
+                            Median(took) / lineSeconds, Median(bare), Median(bare) / lineSeconds,
+                            Median(pairs), Median(cpu), rowComplete ? "" : " (INCOMPLETE)");
+                complete = complete && rowComplete;
             }
         }
         std::printf(
-            "  (goals on a quiet machine: ratio at most 1.02 at 115200 and 1.05 at 921600,\n"
-            "   our CPU at most 0.2 ms a page; \"busy\": a spinning process per core beside it)\n");
+            "  (goals on a quiet machine: ratio at most 1.02 at 115200 and 1.05 at 921600, bench/bare\n"
+            "   at most 1.01 at 115200 and 1.02 at 921600, our CPU at most 0.2 ms a page; \"busy\":\n"
+            "   a spinning process per core beside it)\n");
 
-        const Download unpaced = Run(simPath, dir.Path(), file, {}, baud);
+        const Download unpaced = Run(simPath, dir.Path(), file, {}, baud, false);
         std::printf("unpaced pty: %.3f s for %d pages, %.3f ms a page (the bench's own CPU %.3f ms)%s\n",
                     unpaced.seconds, unpaced.pages, unpaced.seconds * 1e3 / unpaced.pages,
                     unpaced.cpuSeconds * 1e3 / unpaced.pages, unpaced.complete ? "" : " (INCOMPLETE)");

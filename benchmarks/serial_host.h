@@ -32,6 +32,8 @@ public:
     }
 
     std::vector<std::string> boxes;
+    // Every frame sent as bytes, as it went on the line, for a replay beside the bench.
+    std::vector<std::vector<std::uint8_t>> sentFrames;
 
     std::string SignIdText() const override { return "65278"; }
     void SetHexData(const std::string& frameText) override { hexData_ = frameText; }
@@ -45,11 +47,13 @@ public:
     }
     int SendFrame(std::span<const std::uint8_t> frame) override
     {
+        sentFrames.emplace_back(frame.begin(), frame.end());
         return session_.SendFrame(request_, frame);
     }
     const links::ReplyBuffer& Reply() const override { return session_.Reply(); }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override
     {
+        sentFrames.emplace_back(wire.begin(), wire.end());
         return session_.ExchangeBytes(request_, wire, log);
     }
     void MonitorLog(const std::string& tag, const std::string& text, bool separator) override

@@ -1,7 +1,9 @@
 #include "library/command_builder.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <sstream>
 
 #include "library/frame_input.h"
 #include "library/library_files.h"
@@ -42,6 +44,50 @@ std::uint32_t StartAddress(std::optional<std::string> init)
     return address;
 }
 
+// A LEN parameter: `width` bytes at `at` that receive, big-endian, the number of
+// bytes the parameters named in `targets` ("19 20": those of keys P19 and P20) give.
+struct LengthField {
+    std::string prefix;
+    std::string targets;
+    std::size_t at = 0;
+    int width = 0;
+};
+
+struct ParamSpan {
+    std::size_t bytes = 0;
+    bool file = false;
+};
+
+// Fills the LEN fields once every parameter has given its bytes; the error, or
+// empty when every field was filled.
+std::string FillLengthFields(std::vector<std::uint8_t>& content, const std::vector<LengthField>& fields,
+                             const std::map<std::string, ParamSpan>& spans)
+{
+    for (const LengthField& field : fields) {
+        std::size_t total = 0;
+        std::istringstream names(field.targets);
+        std::string name;
+        bool any = false;
+        while (names >> name) {
+            const auto span = spans.find("P" + name);
+            if (span == spans.end())
+                return field.prefix + "_VALU names no parameter P" + name + " of the command";
+            if (span->second.file)
+                return field.prefix + "_VALU names P" + name + ", a FILE, whose length varies";
+            total += span->second.bytes;
+            any = true;
+        }
+        if (!any) return field.prefix + "_VALU names no parameter";
+        if (field.width < 4 && total >= (std::size_t{1} << (8 * field.width)))
+            return field.prefix + ": a length of " + std::to_string(total) + " does not fit " +
+                   std::to_string(field.width) + " byte(s)";
+        for (int i = 0; i < field.width; ++i)
+            content[field.at + static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(total >> (8 * (field.width - 1 - i)));
+    }
+    return {};
+}
+
 }  // namespace
 
 BuiltFrames BuildCommandFrames(const ProfileSnapshot& definitions, std::string_view command)
@@ -57,8 +103,11 @@ BuiltFrames BuildCommandFrames(const ProfileSnapshot& definitions, std::string_v
 
     std::vector<std::uint8_t> content;
     std::optional<FileChunks> chunks;
+    std::vector<LengthField> lengthFields;
+    std::map<std::string, ParamSpan> spans;  // by key prefix
     for (int n = 1; n <= count; ++n) {
         const std::string prefix = FrameParamPrefix(n);
+        const std::size_t startsAt = content.size();
         const auto type = definitions.Text(command, prefix + "_TYPE");
         const auto byteText = definitions.Text(command, prefix + "_BYTE");
         const auto value = definitions.Text(command, prefix + "_VALU");
@@ -93,11 +142,17 @@ BuiltFrames BuildCommandFrames(const ProfileSnapshot& definitions, std::string_v
             content.insert(content.end(), first->begin(), first->end());
             file.chunk = static_cast<long long>(first->size()) == *declared ? first->size() : 0;
             chunks = file;
+        } else if (*type == "LEN") {
+            if (*declared < 1 || *declared > 4) return fail(prefix + "_BYTE of a LEN is not 1 to 4");
+            lengthFields.push_back({prefix, *value, content.size(), bytes});
+            content.insert(content.end(), static_cast<std::size_t>(bytes), 0);
         }
+        spans[prefix] = {content.size() - startsAt, *type == "FILE"};
         if (content.size() > static_cast<std::size_t>(kMaxContentBytes))
             return fail("content over 20480 bytes");
     }
 
+    if (std::string why = FillLengthFields(content, lengthFields, spans); !why.empty()) return fail(why);
     result.frames.push_back(content);
     if (!chunks || chunks->chunk == 0) return result;
 

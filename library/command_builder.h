@@ -18,8 +18,12 @@ struct BuiltFrames {
 
 // Assembles the parameters of section `command` into frame contents; a FILE
 // parameter is spread over as many frames as its chunk size needs, each with its
-// address bytes. Refuses absent keys, a FILE that cannot be read, HEAD over 4,
-// a content over 20,480 bytes and more than 10,000 frames.
+// address bytes. A LEN parameter gives, in BYTE bytes (1 to 4, big-endian), the
+// number of bytes of the parameters its VALU names by their keys' two characters
+// ("19 20" for P19 and P20), so a text's length follows the text. Refuses absent
+// keys, a FILE that cannot be read, HEAD over 4, a LEN that names no parameter or a
+// FILE or whose length does not fit, a content over 20,480 bytes and more than
+// 10,000 frames.
 BuiltFrames BuildCommandFrames(const ProfileSnapshot& definitions, std::string_view command);
 
 // The [Output] section of FrameInput.dat for these frames: NNNN_LONG, NNNN_DATA per

@@ -108,6 +108,10 @@ int Library::RetBroadcastIp(std::array<std::int32_t, 4>& parts) const
 int Library::SetBroadcastIp(const std::array<std::int32_t, 4>& parts)
 {
     if (!files_) return kNotOpen;
+    // A part outside one byte would be cut to another address (999 to 231, a
+    // multicast address the next Send would try): refused, nothing written.
+    for (const std::int32_t part : parts)
+        if (part < 0 || part > 255) return kParamValue;
     const bool written = WriteKeys(files_->sendFrame, {{kArgv, kKeyIpHead0, std::to_string(parts[0])},
                                                        {kArgv, kKeyIpHead1, std::to_string(parts[1])},
                                                        {kArgv, kKeyBroadCastId, DottedFromParts(parts)}});

@@ -20,7 +20,8 @@ const char* ResultMeaning(int code)
         case kParamIncomplete:
             return "the parameter's definition is incomplete";
         case kParamValue:
-            return "parameter number over 99 or a value that is not hex text";
+            return "parameter number over 99, a value that is not hex text, or an address part outside "
+                   "0..255";
         case kSerialSettings:
             return "COM is 0 or absent, or ScreenID is outside 0..65535";
         case kFileWrite:
@@ -44,9 +45,11 @@ const char* ResultMeaning(int code)
         case kNetSocket:
             return "no socket can be created";
         case kNetConnect:
-            return "the connection cannot be made";
+            return "the connection cannot be made: is the sign (or signsim) running and listening at that "
+                   "address and port?";
         case kNetSend:
-            return "the frame cannot be sent";
+            return "the sign did not answer within about a second (or closed the connection), so the frame "
+                   "could not be sent again";
         default:
             return "unknown result code";
     }

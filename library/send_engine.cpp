@@ -29,15 +29,11 @@ int ClampedInt(long long value, long long low, long long high, int fallback)
 
 // The same for both links: `openLink` opens the serial port here, or hands over the
 // connection made before.
-int RunFrameLoop(const LibraryFiles& files, const SendOptions& options, std::uint16_t signId,
-                 const LinkOpener& openLink, int openFailure)
+int RunFrameLoop(const FrameInput& input, ReturnFileWriter& record, const SendOptions& options,
+                 std::uint16_t signId, const LinkOpener& openLink, int openFailure)
 {
-    const FrameInput input(ProfileSnapshot::Load(files.frameInput));
     const auto count = input.Count();
     if (!count) return kFrameInput;
-
-    auto record = ReturnFileWriter::Begin(files.frameReturn, *count);
-    if (!record) return kFileWrite;
     const std::unique_ptr<FrameLink> link = openLink();
     if (!link) return openFailure;
 
@@ -49,22 +45,22 @@ int RunFrameLoop(const LibraryFiles& files, const SendOptions& options, std::uin
         const auto content = input.Frame(k);
         if (!content) return kFrameInput;
         const std::vector<std::uint8_t> wire = protocol::WireFrame(signId, *content);
-        written = record->SetSending(k + 1) && written;
+        written = record.SetSending(k + 1) && written;
         for (int attempt = 1; attempt <= kAttempts; ++attempt) {
             result = link->Exchange(wire, raw);
             if (result == kOk) {
                 ReplyVerdict verdict = AcceptReply(raw);
                 result = verdict.code;
-                if (result == kOk) written = record->StoreReply(k, verdict.stored) && written;
+                if (result == kOk) written = record.StoreReply(k, verdict.stored) && written;
             }
             if (result == kOk) break;
         }
         if (result != kOk) {
-            written = record->SetErrorNo(result) && written;
+            written = record.SetErrorNo(result) && written;
             break;
         }
     }
-    written = record->SetEndFlag(1) && written;
+    written = record.SetEndFlag(1) && written;
     return written ? result : kFileWrite;
 }
 
@@ -78,6 +74,12 @@ int RunSend(const LibraryFiles& files, const SendOptions& options)
 {
     const ProfileSnapshot settings = ProfileSnapshot::Load(files.sendFrame);
     const long long screenId = settings.Int(kArgv, kKeyScreenId).value_or(0);
+    const FrameInput input(ProfileSnapshot::Load(files.frameInput));
+
+    // The run is on record from its start, whatever stops it: a reader never takes
+    // the replies of an earlier run for this one's.
+    auto record = ReturnFileWriter::Begin(files.frameReturn, input.Count().value_or(0));
+    if (!record) return kFileWrite;
 
     if (IsSerialLink(settings.Text(kSetup, kKeyCommuPort))) {
         const long long com = settings.Int(kArgv, kKeyCom).value_or(0);
@@ -93,7 +95,8 @@ int RunSend(const LibraryFiles& files, const SendOptions& options)
             if (!port) return nullptr;
             return std::make_unique<SerialLink>(std::move(*port));
         };
-        return RunFrameLoop(files, options, static_cast<std::uint16_t>(screenId), openPort, kPortOpen);
+        return RunFrameLoop(input, *record, options, static_cast<std::uint16_t>(screenId), openPort,
+                            kPortOpen);
     }
 
     const std::string address = SignAddress(
@@ -104,7 +107,7 @@ int RunSend(const LibraryFiles& files, const SendOptions& options)
     if (const int* code = std::get_if<int>(&opened)) return *code;
     auto connection = std::make_unique<NetworkLink>(std::move(std::get<NetworkLink>(opened)));
     const LinkOpener handOver = [&]() -> std::unique_ptr<FrameLink> { return std::move(connection); };
-    return RunFrameLoop(files, options, protocol::kAllSignsId, handOver, kNetConnect);
+    return RunFrameLoop(input, *record, options, protocol::kAllSignsId, handOver, kNetConnect);
 }
 
 }  // namespace signlink

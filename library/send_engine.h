@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "library/frame_input.h"
 #include "library/frame_link.h"
+#include "library/return_file.h"
 
 namespace signlink {
 
@@ -25,15 +27,15 @@ struct SendOptions {
     int networkLimitMs = 1000;  // each connect, send and whole reception
 };
 
-// One run of Send: reads the link from SendFrame.cfg, the frames from
-// FrameInput.dat, sends each with up to three attempts and records the run in
-// FrameReturn.dat. Returns 0 or a result code.
+// One run of Send: starts FrameReturn.dat afresh (no frame answered yet), reads the
+// link from SendFrame.cfg and the frames from FrameInput.dat, sends each with up to
+// three attempts and records the run in FrameReturn.dat. Returns 0 or a result code.
 int RunSend(const LibraryFiles& files, const SendOptions& options);
 
-// The frame loop of a run over a link that `openLink` gives once FrameReturn.dat
-// was started (nullptr: the run ends with openFailure).
+// The frame loop of a run, recorded in `record` (begun with the input's count), over
+// a link that `openLink` gives (nullptr: the run ends with openFailure).
 using LinkOpener = std::function<std::unique_ptr<FrameLink>()>;
-int RunFrameLoop(const LibraryFiles& files, const SendOptions& options, std::uint16_t signId,
-                 const LinkOpener& openLink, int openFailure);
+int RunFrameLoop(const FrameInput& input, ReturnFileWriter& record, const SendOptions& options,
+                 std::uint16_t signId, const LinkOpener& openLink, int openFailure);
 
 }  // namespace signlink

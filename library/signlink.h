@@ -71,7 +71,8 @@ enum SfResult {
     SF_ERR_FILES_MISSING = 1010,
     /* CmdSet: the parameter's VALU or TYPE is absent, or its BYTE absent or >= 1024 */
     SF_ERR_PARAM_INCOMPLETE = 1011,
-    /* CmdSet: parameter number outside 0..99, or an INT/HEX value that is not hex text */
+    /* CmdSet: parameter number outside 0..99, or an INT/HEX value that is not hex text;
+     * SF_SetBroadcastIp: a part outside 0..255 */
     SF_ERR_PARAM_VALUE = 1012,
     /* Send, serial link: COM is 0 or absent, or ScreenID outside 0..65535 */
     SF_ERR_SERIAL_SETTINGS = 1020,
@@ -99,7 +100,9 @@ enum SfResult {
     SF_ERR_NET_SOCKET = -9,
     /* Send, network link: no connection within about one second */
     SF_ERR_NET_CONNECT = -10,
-    /* Send, network link: the frame cannot be sent (also after a cut-off reply) */
+    /* Send, network link: the frame cannot be sent: the sign closed the connection, or
+     * an earlier attempt got no whole reply within about one second and the
+     * connection was closed after it (a sign that does not answer ends so) */
     SF_ERR_NET_SEND = -11
 };
 
@@ -153,8 +156,9 @@ int32_t SIGNLINK_CALL SF_SetComSelect(int32_t link);
  * 255.255.255.255. 0, 1000, -2 record is null. */
 int32_t SIGNLINK_CALL SF_RetBroadcastIp(SfIpRecord* record);
 
-/* Writes [Argv] IPHEAD0 and IPHEAD1 (the first two fields as given) and
- * BroadCastId (the low 8 bits of each field, dotted). 0, 1000, 1030, -2 null. */
+/* Writes [Argv] IPHEAD0 and IPHEAD1 (the first two fields) and BroadCastId (the
+ * four fields, dotted). 0, 1000, 1030, -2 null, 1012 a field outside 0..255
+ * (nothing is written). */
 int32_t SIGNLINK_CALL SF_SetBroadcastIp(const SfIpRecord* record);
 
 /* Reads [Argv] ScreenID (0 when absent) into *screenId. 0, 1000, -2 null. */
@@ -164,10 +168,13 @@ int32_t SIGNLINK_CALL SF_RetScreenId(int32_t* screenId);
 int32_t SIGNLINK_CALL SF_SetScreenId(int32_t screenId);
 
 /* Builds the frames of the command section `command` of CmdSet.cfg and writes them
- * to FrameInput.dat in one atomic step. 0; 1 when the definition cannot be built
- * (absent keys, a missing or unreadable FILE, HEAD over 4, a frame over 20,480
- * bytes, more than 10,000 frames), FrameInput.dat then unchanged; 1000; 1030;
- * -2 command is null. */
+ * to FrameInput.dat in one atomic step. Parameter types: STR, INT, HEX, FILE, and
+ * LEN (BYTE bytes, 1 to 4, big-endian, holding the byte count of the parameters
+ * its VALU names by their keys' two characters, "19 20"); any other type gives no
+ * byte. 0; 1 when the definition cannot be built (absent keys, a missing or
+ * unreadable FILE, HEAD over 4, a LEN naming no parameter, a FILE or a length that
+ * does not fit, a frame over 20,480 bytes, more than 10,000 frames), FrameInput.dat
+ * then unchanged; 1000; 1030; -2 command is null. */
 int32_t SIGNLINK_CALL Cmd2Frame(const char* command);
 
 /* Sets parameter `number` (0..99, written as two decimal digits) of `command`.
@@ -179,7 +186,9 @@ int32_t SIGNLINK_CALL CmdSet(const char* command, int32_t number, const char* va
 
 /* Sends the frames of FrameInput.dat from startFrame on (0 for all) over the link
  * chosen in SendFrame.cfg, each up to three times, and records the run in
- * FrameReturn.dat. readTimeoutMs is the serial read time-out (0: WaitTimeMs);
+ * FrameReturn.dat: its [Output] section is started afresh (ErrorNo 0, EndFlag 0,
+ * Frames, no reply) before anything else, so after any result but 1000, 1030 and
+ * -2 it holds this run's replies only. readTimeoutMs is the serial read time-out (0: WaitTimeMs);
  * the network link allows about one second per connect, send and reply.
  * 0, 1000, 1020, 1030, -2 a negative argument, -3 .. -11. */
 int32_t SIGNLINK_CALL Send(int32_t startFrame, int32_t readTimeoutMs);

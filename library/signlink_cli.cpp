@@ -1,21 +1,29 @@
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "library/command_builder.h"
 #include "library/files_folder.h"
 #include "library/link_name.h"
+#include "library/param_check.h"
+#include "library/profile_snapshot.h"
 #include "library/result_codes.h"
 #include "library/send_engine.h"
+#include "library/sign_status.h"
 #include "library/signlink_loader.h"
 #include "platform/atomic_file.h"
 #include "platform/file_access.h"
+#include "platform/gbk.h"
 #include "platform/profile_text.h"
+#include "platform/program_arguments.h"
 #include "platform/self_path.h"
 #include "platform/shared_library.h"
 
@@ -55,8 +63,14 @@ void Usage()
         "                     own folder when writable, else $XDG_CONFIG_HOME/signlink\n"
         "                     (~/.config/signlink), seeded from the installed samples\n"
         "\n"
-        "send prints the reply status of each frame it sent (\"frame 0: status 00\", or\n"
-        "\"frame 0: no reply\").\n"
+        "Texts (command names, values) are taken as UTF-8 and sent in the signs' GBK;\n"
+        "a character GBK cannot hold is refused. A HEX value must give all the bytes of\n"
+        "its parameter (BYTE): it is not padded.\n"
+        "\n"
+        "send prints the reply status of each frame answered in this run (\"frame 0:\n"
+        "status 00\"; any other status also on standard error with what it means) and\n"
+        "names the frame that got no reply (\"frame 0: no reply\").\n"
+        "reply N fails for a frame the last run did not have or did not get a reply for.\n"
         "\n"
         "Exit status: 0 when the library answered 0 (and, for send, every frame got a\n"
         "reply with status 00), 1 when it answered another code, a frame got no reply\n"
@@ -83,12 +97,21 @@ bool ParseInt(std::string_view text, int32_t& value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseIp(const std::string& text, SfIpRecord& ip)
+// Four decimal numbers joined by dots, nothing else; a number over 255 is left for
+// the library to refuse.
+bool ParseIp(std::string_view text, SfIpRecord& ip)
 {
-    int used = 0;
-    return std::sscanf(text.c_str(), "%d.%d.%d.%d%n", &ip.part[0], &ip.part[1], &ip.part[2], &ip.part[3],
-                       &used) == 4 &&
-           used == static_cast<int>(text.size());
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t dot = i < 3 ? text.find('.') : text.size();
+        if (dot == std::string_view::npos) return false;
+        const std::string_view part = text.substr(0, dot);
+        const bool digits =
+            !part.empty() && part.size() <= 3 &&
+            std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || !ParseInt(part, ip.part[i])) return false;
+        text.remove_prefix(std::min(text.size(), dot + 1));
+    }
+    return true;
 }
 
 // A command and its arguments, checked before the library is touched.
@@ -131,7 +154,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& words, std::
     } else if (name == "set-ip") {
         ok = count(1, 1);
         if (ok && !ParseIp(args[0], command.ip)) {
-            error = "set-ip: '" + args[0] + "' is not a dotted address A.B.C.D";
+            error = "set-ip: '" + args[0] + "' is not a dotted address A.B.C.D (four numbers 0 to 255)";
             ok = false;
         }
     } else if (name == "show") {
@@ -170,56 +193,137 @@ struct Place {
     std::string sendFrame;
 };
 
-// A command that CmdSet.cfg does not define is named as such; else what could not be built.
-void ExplainDefinition(const Place& place, const std::string& name, int32_t code)
+// A command name as the library takes it (GBK) and as the user wrote it.
+struct CommandName {
+    std::string shown;
+    std::string gbk;
+};
+
+// A command that CmdSet.cfg does not define is named as such; else what is wrong
+// with its definition (parameter `number` for CmdSet, 0 for Cmd2Frame).
+void ExplainDefinition(const Place& place, const CommandName& name, int32_t code, int32_t number)
 {
     const auto content = platform::ReadWholeFile(place.cmdSet);
-    if (content && !platform::FindSection(*content, name)) {
-        Fail("no command " + name + " in CmdSet.cfg (" + place.cmdSet + ")");
+    if (content && !platform::FindSection(*content, name.gbk)) {
+        Fail("no command " + name.shown + " in CmdSet.cfg (" + place.cmdSet + ")");
         return;
     }
-    if (code == signlink::kCmdNotBuilt)
-        Fail("command " + name + " of " + place.cmdSet +
-             " cannot be built: a parameter is incomplete, its FILE cannot be read, or its frames are too "
-             "large");
+    const signlink::ProfileSnapshot definition =
+        signlink::ProfileSnapshot::LoadSection(place.cmdSet, name.gbk);
+    if (code == signlink::kParamIncomplete) {
+        const auto reason = signlink::IncompleteParamReason(definition, name.gbk, number);
+        Fail(reason ? *reason + " (" + place.cmdSet + ")"
+                    : "parameter " + std::to_string(number) + " of " + name.shown + " is incomplete");
+    } else if (code == signlink::kCmdNotBuilt) {
+        const signlink::BuiltFrames built = signlink::BuildCommandFrames(definition, name.gbk);
+        Fail("command " + name.shown + " of " + place.cmdSet + " cannot be built" +
+             (built.ok() ? std::string() : ": " + built.error));
+    }
 }
 
-// Prints the reply status of each frame of the run from `start` on; false when one
-// got no reply or a status other than 00 (each also named on standard error).
+// True for the results after which FrameReturn.dat holds this run: every run that
+// began, whatever stopped it.
+bool RunIsOnRecord(int32_t sendCode)
+{
+    return sendCode != signlink::kNotOpen && sendCode != signlink::kBadArgument &&
+           sendCode != signlink::kFileWrite && sendCode != signlink::kInternal;
+}
+
+// What a failed run of Send means for the user, with a hint where one helps.
+std::string SendFailure(const Place& place, const std::string& link, int32_t sendCode)
+{
+    std::string text = "Send to the sign at " + link + " failed: " + signlink::ResultMeaning(sendCode);
+    if (sendCode == signlink::kNetConnect)
+        text += " (start one with 'signsim --tcp " + link + "', or set the address and Port in " +
+                place.sendFrame + ": BroadCastId for ScreenID 65278, else IPHead and ScreenID)";
+    return text;
+}
+
+// Prints the reply status of each frame answered in this run from `start` on, and
+// names the frame that got no good reply; false unless every frame was answered
+// with status 00 (each fault also named on standard error). Nothing of an earlier
+// run is shown.
 bool ReportFrames(signlink::LoadedLibrary& lib, const Place& place, int32_t start, int32_t sendCode)
 {
     const std::string link = signlink::LinkName(place.sendFrame);
+    if (!RunIsOnRecord(sendCode)) {
+        Fail("Send failed: " + std::string(signlink::ResultMeaning(sendCode)));
+        return false;
+    }
     std::vector<uint8_t> bytes(kReplyBytes);
     int32_t frames = start;
     int32_t length = 0;
-    lib.SF_GetReturnValue(&frames, &length, bytes.data());
+    const int32_t answered = lib.SF_GetReturnValue(&frames, &length, bytes.data());
     bool ok = true;
-    for (int32_t k = start; k < frames; ++k) {
+    for (int32_t k = start; k < answered; ++k) {
         int32_t frame = k;
         length = 0;
         lib.SF_GetReturnValue(&frame, &length, bytes.data());
-        // The stored reply: sign id, length, command letters, then the status.
-        constexpr int32_t kStatusAt = 8;
-        if (length <= kStatusAt) {
-            std::printf("frame %d: no reply\n", k);
-            Fail("frame " + std::to_string(k) + ": no reply from the sign at " + link +
-                 (sendCode != signlink::kOk ? std::string(" (") + signlink::ResultMeaning(sendCode) + ")"
-                                            : ""));
-            ok = false;
-            continue;
-        }
-        char status[3];
-        std::snprintf(status, sizeof status, "%02X", bytes[kStatusAt]);
-        std::printf("frame %d: status %s\n", k, status);
-        if (bytes[kStatusAt] != 0) {
-            Fail("frame " + std::to_string(k) + ": the sign at " + link + " answered status " + status +
-                 " (not 00: it refused the frame)");
+        if (length <= signlink::kReplyStatusAt) continue;  // shorter than any reply the library takes
+        const uint8_t status = bytes[signlink::kReplyStatusAt];
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", status);
+        std::printf("frame %d: status %s\n", k, hex);
+        if (status != 0) {
+            Fail("frame " + std::to_string(k) + ": the sign at " + link + " answered status " + hex + ": " +
+                 signlink::SignStatusMeaning(status));
             ok = false;
         }
     }
-    if (sendCode != signlink::kOk && ok)
-        Fail("Send to the sign at " + link + " failed: " + signlink::ResultMeaning(sendCode));
-    return ok && sendCode == signlink::kOk;
+    const bool replyFailed = sendCode == signlink::kNoReply || sendCode == signlink::kReplyCheck ||
+                             sendCode == signlink::kReplyNotFramed || sendCode == signlink::kNetSend;
+    if (replyFailed) {
+        const int32_t k = std::max(start, answered);
+        const bool nothing = sendCode == signlink::kNoReply || sendCode == signlink::kNetSend;
+        std::printf("frame %d: %s\n", k, nothing ? "no reply" : "no valid reply");
+        Fail("frame " + std::to_string(k) + ": " + (nothing ? "no reply" : "no valid reply") +
+             " from the sign at " + link + " (" + signlink::ResultMeaning(sendCode) + ")");
+        return false;
+    }
+    if (sendCode != signlink::kOk) {
+        Fail(SendFailure(place, link, sendCode));
+        return false;
+    }
+    return ok;
+}
+
+// The text of a command line argument as the sign takes it; nullopt after naming
+// a character GBK cannot hold.
+std::optional<std::string> SignText(const std::string& what, const std::string& utf8)
+{
+    platform::TextConversion gbk = platform::Utf8ToGbk(utf8);
+    if (gbk.ok()) return std::move(gbk.bytes);
+    Fail(what + ": " + gbk.error);
+    return std::nullopt;
+}
+
+// The reply of one frame of the last run; exit status 1 for a frame the run did
+// not have or that got no reply.
+int ShowReply(signlink::LoadedLibrary& lib, int32_t wanted)
+{
+    int32_t frame = wanted;
+    int32_t length = 0;
+    std::vector<uint8_t> bytes(kReplyBytes);
+    const int32_t success = lib.SF_GetReturnValue(&frame, &length, bytes.data());
+    if (success == signlink::kNotOpen || success == signlink::kBadArgument) {
+        Report("SF_GetReturnValue", success);
+        return 1;
+    }
+    std::printf("SF_GetReturnValue: FramesSuccess=%d Frames=%d\n", success, frame);
+    if (wanted < 0 || wanted >= frame) {
+        Fail(
+            "reply: the last run had no frame " + std::to_string(wanted) +
+            (frame > 0 ? " (its frames are 0 to " + std::to_string(frame - 1) + ")" : " (it had no frames)"));
+        return 1;
+    }
+    std::printf("length=%d\ndata=", length);
+    for (int32_t i = 0; i < length; ++i) std::printf("%02X ", bytes[static_cast<std::size_t>(i)]);
+    std::printf("\n");
+    if (length == 0) {
+        Fail("reply: frame " + std::to_string(wanted) + " got no reply in the last run");
+        return 1;
+    }
+    return 0;
 }
 
 // Runs one command between OpenSF and CloseSF; returns the exit status.
@@ -232,7 +336,13 @@ int Run(signlink::LoadedLibrary& lib, const Command& command, const Place& place
     if (name == "set-link")
         return Report("SF_SetComSelect", lib.SF_SetComSelect(args[0] == "rs232" ? 0 : 1)) ? 0 : 1;
     if (name == "set-id") return Report("SF_SetScreenId", lib.SF_SetScreenId(command.a)) ? 0 : 1;
-    if (name == "set-ip") return Report("SF_SetBroadcastIp", lib.SF_SetBroadcastIp(&command.ip)) ? 0 : 1;
+    if (name == "set-ip") {
+        const int32_t code = lib.SF_SetBroadcastIp(&command.ip);
+        if (Report("SF_SetBroadcastIp", code)) return 0;
+        if (code == signlink::kParamValue)
+            Fail("set-ip: each number of '" + args[0] + "' must lie in 0 to 255; nothing was written");
+        return 1;
+    }
     if (name == "show") {
         SfComPortRecord com{};
         SfComSelectRecord link{};
@@ -251,16 +361,28 @@ int Run(signlink::LoadedLibrary& lib, const Command& command, const Place& place
         return ok ? 0 : 1;
     }
     if (name == "cmdset") {
+        const auto gbkName = SignText("cmdset: the command name", args[0]);
+        const auto value = gbkName ? SignText("cmdset: the value", args[2]) : std::nullopt;
+        if (!value) return 1;
+        const CommandName command_name{args[0], *gbkName};
+        const auto shortHex = signlink::ShortHexValue(
+            signlink::ProfileSnapshot::LoadSection(place.cmdSet, *gbkName), *gbkName, command.a, *value);
+        if (shortHex) {
+            Fail("cmdset: " + *shortHex);
+            return 1;
+        }
         const int32_t code =
-            lib.CmdSet(args[0].c_str(), command.a, args[2].c_str(), args.size() == 4 ? 1 : 0);
+            lib.CmdSet(gbkName->c_str(), command.a, value->c_str(), args.size() == 4 ? 1 : 0);
         if (Report("CmdSet", code)) return 0;
-        if (code == signlink::kParamIncomplete) ExplainDefinition(place, args[0], code);
+        if (code == signlink::kParamIncomplete) ExplainDefinition(place, command_name, code, command.a);
         return 1;
     }
     if (name == "frame") {
-        const int32_t code = lib.Cmd2Frame(args[0].c_str());
+        const auto gbkName = SignText("frame: the command name", args[0]);
+        if (!gbkName) return 1;
+        const int32_t code = lib.Cmd2Frame(gbkName->c_str());
         if (Report("Cmd2Frame", code)) return 0;
-        ExplainDefinition(place, args[0], code);
+        ExplainDefinition(place, {args[0], *gbkName}, code, 0);
         return 1;
     }
     if (name == "send") {
@@ -268,19 +390,7 @@ int Run(signlink::LoadedLibrary& lib, const Command& command, const Place& place
         Report("Send", code);
         return ReportFrames(lib, place, command.a, code) ? 0 : 1;
     }
-    // reply
-    int32_t frame = command.a;
-    int32_t length = 0;
-    std::vector<uint8_t> bytes(kReplyBytes);
-    const int32_t success = lib.SF_GetReturnValue(&frame, &length, bytes.data());
-    if (success == signlink::kNotOpen || success == signlink::kBadArgument) {
-        Report("SF_GetReturnValue", success);
-        return 1;
-    }
-    std::printf("SF_GetReturnValue: FramesSuccess=%d Frames=%d\nlength=%d\ndata=", success, frame, length);
-    for (int32_t i = 0; i < length; ++i) std::printf("%02X ", bytes[static_cast<std::size_t>(i)]);
-    std::printf("\n");
-    return 0;
+    return ShowReply(lib, command.a);
 }
 
 }  // namespace
@@ -316,7 +426,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string error;
-    const std::optional<Command> command = ParseCommand({argv + optind, argv + argc}, error);
+    const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
+    const std::optional<Command> command = ParseCommand({words.begin() + optind, words.end()}, error);
     if (!command) {
         std::fprintf(stderr, "signlink-cli: %s\n%s", error.c_str(), kTryHelp);
         return 2;
@@ -324,7 +435,8 @@ int main(int argc, char** argv)
     if (path.empty()) path = DefaultLibraryPath();
     auto lib = signlink::LoadedLibrary::Load(path, error);
     if (!lib) {
-        std::fprintf(stderr, "signlink-cli: %s\n", error.c_str());
+        std::fprintf(stderr, "signlink-cli: %s (name the library with --library PATH or SIGNLINK_LIBRARY)\n",
+                     error.c_str());
         return 1;
     }
     // The same rule as the library's, so the folder shows even when OpenSF fails.
@@ -341,6 +453,14 @@ int main(int argc, char** argv)
         if (opened == signlink::kFilesMissing) {
             for (const std::string& file : {place.cmdSet, place.sendFrame})
                 if (!platform::IsRegularFile(file)) Fail(file + " is missing");
+            // Root may write beside an installed library, so it looks there first.
+            const std::string samples = signlink::SamplesFolder(platform::DirectoryOf(lib->Path()));
+            Fail("the library looked for its files in " + folder +
+                 ": set SIGNLINK_DIR to a folder that holds CmdSet.cfg and SendFrame.cfg" +
+                 (platform::IsRegularFile(samples + "/CmdSet.cfg")
+                      ? " (copies of the samples in " +
+                            std::filesystem::path(samples).lexically_normal().string() + ", say)"
+                      : std::string()));
         } else if (opened == signlink::kFileWrite) {
             Fail("cannot use the library's folder " + folder +
                  ": a file there cannot be written, or another host has the folder open");

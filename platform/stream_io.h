@@ -44,11 +44,12 @@ struct PollEntry {
 
 enum class PollOutcome { Ready, TimedOut, Interrupted, Failed };
 
-// Waits until one entry is ready or the wait (none: for ever) has passed, to the
-// microsecond where the system allows (Windows waits whole milliseconds, rounded
-// up). error says why on Failed.
-PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chrono::microseconds> wait,
-                        std::string& error);
+// Waits until one entry is ready or the deadline on the steady clock (none: for ever)
+// has come, to the nanosecond where the system allows (Windows waits whole
+// milliseconds, rounded up). The time left is read just before the wait, so a loop
+// that wakes at points in time does not drift. error says why on Failed.
+PollOutcome PollHandles(std::vector<PollEntry>& entries,
+                        std::optional<std::chrono::steady_clock::time_point> deadline, std::string& error);
 
 // A non-blocking TCP socket listening on a dotted IPv4 address; port 0 takes a
 // free port. boundPort gets the port in use. nullopt and a message in error on failure.
@@ -72,6 +73,16 @@ Accepted AcceptConnection(const OsHandle& listener);
 // descriptor on /dev/null; none on Windows, where sockets are not counted among
 // file handles and giving one up frees nothing.
 OsHandle OpenSpareHandle();
+
+// Lets a socket that listens already (one another library opened with a short
+// queue) keep as many waiting connections as the system allows, so a burst of
+// clients is not held back by dropped connection requests. False when it cannot.
+bool WidenListenQueue(std::intptr_t listeningSocket);
+
+// How many descriptors the process may hold (its soft limit), so a server can keep
+// some in reserve; nullopt where handles are not counted that way (Windows) or the
+// limit is unlimited.
+std::optional<std::size_t> HandleLimit();
 
 // The request to stop the process as a handle a poll loop watches: on POSIX
 // SIGTERM and SIGINT through a signalfd (and a client that hangs up mid-reply no

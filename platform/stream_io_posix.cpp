@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,8 +65,8 @@ IoResult ReadSome(const OsHandle& file, std::span<std::uint8_t> buffer)
     return Outcome(::read(FdOf(file), buffer.data(), buffer.size()));
 }
 
-PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chrono::microseconds> wait,
-                        std::string& error)
+PollOutcome PollHandles(std::vector<PollEntry>& entries,
+                        std::optional<std::chrono::steady_clock::time_point> deadline, std::string& error)
 {
     std::vector<pollfd> fds;
     fds.reserve(entries.size());
@@ -73,10 +74,12 @@ PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chro
         fds.push_back({static_cast<int>(entry.handle), ToPoll(entry.events), 0});
     timespec timeout{};
     const timespec* timeoutAt = nullptr;
-    if (wait) {
-        const long long left = std::max<long long>(wait->count(), 0);
-        timeout.tv_sec = static_cast<time_t>(left / 1'000'000);
-        timeout.tv_nsec = static_cast<long>(left % 1'000'000) * 1000;
+    if (deadline) {
+        const long long left = std::max<long long>(
+            std::chrono::ceil<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now()).count(),
+            0);
+        timeout.tv_sec = static_cast<time_t>(left / 1'000'000'000);
+        timeout.tv_nsec = static_cast<long>(left % 1'000'000'000);
         timeoutAt = &timeout;
     }
     const int n = ::ppoll(fds.data(), fds.size(), timeoutAt, nullptr);
@@ -130,6 +133,18 @@ Accepted AcceptConnection(const OsHandle& listener)
 }
 
 OsHandle OpenSpareHandle() { return OsHandle(HandleKind::File, ::open("/dev/null", O_RDONLY | O_CLOEXEC)); }
+
+bool WidenListenQueue(std::intptr_t listeningSocket)
+{
+    return ::listen(static_cast<int>(listeningSocket), SOMAXCONN) == 0;
+}
+
+std::optional<std::size_t> HandleLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
 
 std::optional<OsHandle> StopRequests(std::string& error)
 {

@@ -50,8 +50,8 @@ IoResult ReceiveSome(const OsHandle& socket, std::span<std::uint8_t> buffer)
 IoResult WriteSome(const OsHandle&, std::span<const std::uint8_t>) { return {IoStatus::Failed, 0}; }
 IoResult ReadSome(const OsHandle&, std::span<std::uint8_t>) { return {IoStatus::Failed, 0}; }
 
-PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chrono::microseconds> wait,
-                        std::string& error)
+PollOutcome PollHandles(std::vector<PollEntry>& entries,
+                        std::optional<std::chrono::steady_clock::time_point> deadline, std::string& error)
 {
     std::vector<WSAPOLLFD> fds;
     fds.reserve(entries.size());
@@ -61,7 +61,11 @@ PollOutcome PollHandles(std::vector<PollEntry>& entries, std::optional<std::chro
         fds.push_back({static_cast<SOCKET>(entry.handle), events, 0});
     }
     int timeoutMs = -1;
-    if (wait) timeoutMs = static_cast<int>(std::clamp<long long>((wait->count() + 999) / 1000, 0, 60'000));
+    if (deadline)
+        timeoutMs = static_cast<int>(std::clamp<long long>(
+            std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now())
+                .count(),
+            0, 60'000));
     const int n = ::WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), timeoutMs);
     if (n < 0) {
         if (::WSAGetLastError() == WSAEINTR) return PollOutcome::Interrupted;
@@ -141,6 +145,13 @@ Accepted AcceptConnection(const OsHandle& listener)
 }
 
 OsHandle OpenSpareHandle() { return {}; }
+
+bool WidenListenQueue(std::intptr_t listeningSocket)
+{
+    return ::listen(static_cast<SOCKET>(listeningSocket), SOMAXCONN) == 0;
+}
+
+std::optional<std::size_t> HandleLimit() { return std::nullopt; }
 
 std::optional<OsHandle> StopRequests(std::string& error)
 {

@@ -74,12 +74,14 @@ int main(int argc, char** argv)
     // With --replay the recording alone answers.
     std::vector<std::unique_ptr<sim::CommandFamily>> families;
     if (const auto replay = config.options.find(sim::kReplayOption); replay != config.options.end()) {
-        auto family =
-            sim::ReplayFamily::Load(replay->second, sim::PlainAcknowledgement(config.options), log, error);
+        std::string warning;
+        auto family = sim::ReplayFamily::Load(replay->second, sim::PlainAcknowledgement(config.options), log,
+                                              error, warning);
         if (!family) {
             std::cerr << "signsim: " << error << '\n';
             return 1;
         }
+        if (!warning.empty()) std::cerr << "signsim: warning: " << warning << '\n';
         families.push_back(std::move(family));
     } else {
         families = sim::MakeFamilies(config.options);

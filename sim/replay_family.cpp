@@ -1,5 +1,6 @@
 #include "sim/replay_family.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -40,7 +41,9 @@ Reply RecordedReply(const RecordedExchange& exchange)
     }
     reply.data.assign(bytes.begin() + kReplyDataOffset, bytes.end() - kReplyTail);
     const std::optional<double> delay = exchange.completeMs ? exchange.completeMs : exchange.firstByteMs;
-    reply.delayMs = delay ? static_cast<int>(std::lround(std::max(0.0, *delay))) : 0;
+    reply.delayMs = delay && std::isfinite(*delay)
+                        ? static_cast<int>(std::lround(std::clamp(*delay, 0.0, kLongestRecordedDelayMs)))
+                        : 0;
     return reply;
 }
 
@@ -58,7 +61,7 @@ ReplayFamily::ReplayFamily(const std::vector<RecordedExchange>& exchanges,
 
 std::unique_ptr<ReplayFamily> ReplayFamily::Load(const std::string& path,
                                                  std::vector<std::uint8_t> acknowledgement, SimLog& log,
-                                                 std::string& error)
+                                                 std::string& error, std::string& warning)
 {
     std::ifstream in(path);
     if (!in) {
@@ -66,11 +69,12 @@ std::unique_ptr<ReplayFamily> ReplayFamily::Load(const std::string& path,
         return nullptr;
     }
     std::string why;
-    const auto exchanges = ReadRecording(in, why);
+    const auto exchanges = ReadRecording(in, why, warning);
     if (!exchanges) {
         error = path + ": " + why;
         return nullptr;
     }
+    if (!warning.empty()) warning = path + ": " + warning;
     return std::make_unique<ReplayFamily>(*exchanges, std::move(acknowledgement), log);
 }
 

@@ -27,10 +27,11 @@ public:
     ReplayFamily(const std::vector<RecordedExchange>& exchanges, std::vector<std::uint8_t> acknowledgement,
                  SimLog& log);
 
-    // nullopt with a message when the file cannot be read or is no recording.
+    // nullptr with a message when the file cannot be read or is no recording; a
+    // warning when its cut last line was left out.
     static std::unique_ptr<ReplayFamily> Load(const std::string& path,
                                               std::vector<std::uint8_t> acknowledgement, SimLog& log,
-                                              std::string& error);
+                                              std::string& error, std::string& warning);
 
     std::optional<Reply> Handle(const Request& request) override;
 

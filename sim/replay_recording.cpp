@@ -1,6 +1,7 @@
 #include "sim/replay_recording.h"
 
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <variant>
 
@@ -86,20 +87,61 @@ private:
             at_ += text_[at_] == 't' ? 4 : 5;
             return Value();
         }
+        const std::size_t length = JsonNumberLength();
+        if (length == 0) return std::nullopt;
         double number = 0;
-        const auto [end, error] = std::from_chars(text_.data() + at_, text_.data() + text_.size(), number);
-        if (error != std::errc()) return std::nullopt;
-        at_ = static_cast<std::size_t>(end - text_.data());
+        const char* first = text_.data() + at_;
+        const auto [end, error] = std::from_chars(first, first + length, number);
+        if (error != std::errc() || end != first + length) return std::nullopt;
+        at_ += length;
         return Value(number);
+    }
+    // The length of the JSON number at the reader (-, digits without a leading zero,
+    // a fraction, an exponent); 0 for anything else, such as nan, inf, +1, .5 or 0x10.
+    std::size_t JsonNumberLength() const
+    {
+        std::size_t n = at_;
+        const auto digit = [&](std::size_t k) {
+            return k < text_.size() && text_[k] >= '0' && text_[k] <= '9';
+        };
+        const auto digits = [&] {
+            const std::size_t from = n;
+            while (digit(n)) ++n;
+            return n > from;
+        };
+        if (n < text_.size() && text_[n] == '-') ++n;
+        if (!digit(n)) return 0;
+        if (text_[n] == '0')
+            ++n;
+        else
+            digits();
+        if (n < text_.size() && text_[n] == '.') {
+            ++n;
+            if (!digits()) return 0;
+        }
+        if (n < text_.size() && (text_[n] == 'e' || text_[n] == 'E')) {
+            ++n;
+            if (n < text_.size() && (text_[n] == '+' || text_[n] == '-')) ++n;
+            if (!digits()) return 0;
+        }
+        return n - at_;
     }
 
     std::string_view text_;
     std::size_t at_ = 0;
 };
 
+std::string Milliseconds(double ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", ms);
+    return text;
+}
+
 }  // namespace
 
-std::optional<std::vector<RecordedExchange>> ReadRecording(std::istream& in, std::string& error)
+std::optional<std::vector<RecordedExchange>> ReadRecording(std::istream& in, std::string& error,
+                                                           std::string& warning)
 {
     std::vector<RecordedExchange> exchanges;
     std::string line;
@@ -107,11 +149,19 @@ std::optional<std::vector<RecordedExchange>> ReadRecording(std::istream& in, std
     while (std::getline(in, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        const auto object = ObjectReader(line).Read();
-        const auto fail = [&](const std::string& why) {
+        // A line without its newline at the end of the file is where a kill or a full
+        // disk stopped the recorder; what it did write is the last exchange's start.
+        const bool cut = in.eof();
+        const auto fail = [&](const std::string& why) -> std::optional<std::vector<RecordedExchange>> {
+            if (cut) {
+                warning = "line " + std::to_string(number) + " of the recording is cut short and left out (" +
+                          why + ")";
+                return exchanges;
+            }
             error = "line " + std::to_string(number) + " of the recording: " + why;
             return std::nullopt;
         };
+        const auto object = ObjectReader(line).Read();
         if (!object) return fail("not a JSON object of texts and numbers");
         const auto bytes = [&](const char* key) -> std::optional<std::vector<std::uint8_t>> {
             const auto it = object->find(key);
@@ -137,6 +187,12 @@ std::optional<std::vector<RecordedExchange>> ReadRecording(std::istream& in, std
         exchange.reply = *reply;
         exchange.firstByteMs = time("firstByteMs");
         exchange.completeMs = time("completeMs");
+        for (const auto& [key, ms] :
+             {std::pair{"firstByteMs", exchange.firstByteMs}, std::pair{"completeMs", exchange.completeMs}}) {
+            if (ms && !(*ms >= 0 && *ms <= kLongestRecordedDelayMs))
+                return fail("\"" + std::string(key) + "\" is " + Milliseconds(*ms) + " ms, outside 0 to " +
+                            Milliseconds(kLongestRecordedDelayMs));
+        }
         exchanges.push_back(std::move(exchange));
     }
     return exchanges;

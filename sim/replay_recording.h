@@ -19,8 +19,15 @@ struct RecordedExchange {
     std::optional<double> completeMs;
 };
 
+// The longest delay a recording may give a reply; anything longer is no sign's answer.
+inline constexpr double kLongestRecordedDelayMs = 60'000;
+
 // Every exchange of a recording; blank lines are skipped, other keys ignored. nullopt
-// with a message naming the line for anything that is not such an object.
-std::optional<std::vector<RecordedExchange>> ReadRecording(std::istream& in, std::string& error);
+// with a message naming the line for anything that is not such an object, or whose
+// times are not JSON numbers from 0 to kLongestRecordedDelayMs. A last line that is
+// cut short (no closing newline, as a kill or a full disk leaves it) is left out with
+// a warning naming it.
+std::optional<std::vector<RecordedExchange>> ReadRecording(std::istream& in, std::string& error,
+                                                           std::string& warning);
 
 }  // namespace sim

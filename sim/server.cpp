@@ -37,9 +37,9 @@ const char* AnomalyTag(ReaderEvent::Kind kind)
 // and closes the port at once, so the marker's 00 must already be there; written
 // after that 7E it could land in the client's next exchange.
 template <typename Pending>
-bool OnlyEndMarkerLeft(const Pending& pending)
+bool EndsWithEndMarker(const Pending& pending)
 {
-    return pending.bytes.size() - pending.written == 2 && pending.bytes[pending.written] == 0x7E;
+    return pending.bytes.size() >= 2 && pending.bytes[pending.bytes.size() - 2] == 0x7E;
 }
 
 void Earliest(std::optional<Clock::time_point>& wake, Clock::time_point at)
@@ -55,17 +55,23 @@ bool Ready(const Pending& pending)
            pending.after.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// The pacing wakes the loop when a frame or a reply may be complete, and in between
-// at most this often: a fast line need not wake the sign for every byte it carries.
-constexpr auto kPaceTick = std::chrono::microseconds(100);
+// A reply crosses the line in batches of at most this much line time, so a fast line
+// need not wake the sign for every byte it carries (an acknowledgement at 115200 baud
+// leaves in one write, once all of it has crossed).
+constexpr auto kReplyBatch = std::chrono::milliseconds(2);
 
-// When the paced line next needs the loop: once `exact` more bytes have crossed, or a
-// tick from now if that comes first, but never before the next byte has crossed.
-Clock::time_point PaceWake(const LinePace& line, Clock::time_point readyAt, std::size_t exact,
-                           Clock::duration hold, Clock::time_point now)
+// How many of a reply's waiting bytes the next write carries. The batches are counted
+// back from the reply's end: its last bytes leave the moment they have crossed, after
+// a whole batch's sleep (a wake-up soon after another comes late on a busy machine).
+template <typename Pending>
+std::size_t NextBatch(const LinePace& line, const Pending& pending)
 {
-    const Clock::time_point next = line.NextDone(readyAt) + hold;
-    return std::min(line.DoneAt(readyAt, exact), std::max(next, now + kPaceTick));
+    const std::size_t left = pending.bytes.size() - pending.written;
+    if (!line.Paced() || left == 0) return left;
+    const auto perBatch = static_cast<std::size_t>(std::max<long long>(1, kReplyBatch / line.ByteTime()));
+    std::size_t count = (left - 1) % perBatch + 1;
+    if (count + 1 == left && EndsWithEndMarker(pending)) ++count;  // the closing 7E goes with its 00
+    return count;
 }
 
 // How many of the inbound bytes still on the line must cross before a frame may end
@@ -144,8 +150,8 @@ Server::WriteResult Server::WriteDue(const platform::OsHandle& handle, Source& s
             const std::uint8_t* at = head.bytes.data() + head.written;
             const std::size_t waiting = head.bytes.size() - head.written;
             std::size_t left = source.txLine.Take(head.due, now, waiting);
-            if (left + 1 == waiting && head.bytes[head.bytes.size() - 2] == 0x7E) {
-                source.txLine.GiveBack(1);  // the closing 7E waits for its 00, see OnlyEndMarkerLeft
+            if (left + 1 == waiting && EndsWithEndMarker(head)) {
+                source.txLine.GiveBack(1);  // the closing 7E waits for its 00
                 --left;
             }
             if (left == 0) return WriteResult::Ok;  // the next byte is still on the line
@@ -273,6 +279,7 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         const Clock::time_point now = Clock::now();
         const auto gap = std::chrono::milliseconds(settings_.quietGapMs);
         std::optional<Clock::time_point> wake;
+        std::optional<Clock::time_point> paceWake;  // when the paced pty's next bytes have crossed
 
         // Bytes outside frames are reported once their source has been quiet a while.
         // A source the sign is not reading (its replies wait, or its bytes are still on
@@ -301,9 +308,10 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
 
         if (pty) {
             FeedPtyInbound(now, false);
+            // Bytes still on the line matter to the sign only once a frame may end.
             if (!ptyIn_.bytes.empty())
-                Earliest(wake, PaceWake(ptyIn_.line, ptyIn_.readAt,
-                                        UntilFrameMayEnd(ptyIn_.bytes, ptyIn_.fed), Clock::duration{}, now));
+                Earliest(paceWake,
+                         ptyIn_.line.DoneAt(ptyIn_.readAt, UntilFrameMayEnd(ptyIn_.bytes, ptyIn_.fed)));
             flushQuiet(pty_, false, !ptyIn_.bytes.empty() || pty_.unsent > settings_.maxUnsent);
             bool ignored = false;
             if (now >= ptyRetryAt_ && WriteDue(pty->Master(), pty_, false, ignored, now) == WriteResult::Gone)
@@ -327,11 +335,10 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
                 {pty->Master().Get(), static_cast<short>(in | (pty_.blocked ? platform::kPollOut : 0)), 0});
             if (!pty_.blocked && !pty_.out.empty()) {
                 const Pending& next = pty_.out.front();
-                const Clock::duration hold =
-                    OnlyEndMarkerLeft(next) ? pty_.txLine.ByteTime() : Clock::duration{};
-                Earliest(wake, Ready(next) ? PaceWake(pty_.txLine, next.due, next.bytes.size() - next.written,
-                                                      hold, now)
-                                           : now + kStoreCheck);
+                if (Ready(next))
+                    Earliest(paceWake, pty_.txLine.DoneAt(next.due, NextBatch(pty_.txLine, next)));
+                else
+                    Earliest(wake, now + kStoreCheck);
             }
         }
         const std::size_t firstClient = fds.size();
@@ -348,13 +355,18 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
             polled.push_back(&client);
         }
 
-        // Waits below a millisecond matter to the pacing and the pty retry.
-        std::optional<std::chrono::microseconds> wait;
-        if (wake)
-            wait = std::chrono::microseconds(std::clamp<long long>(
-                std::chrono::ceil<std::chrono::microseconds>(*wake - Clock::now()).count(), 0, 60'000'000));
+        // A wake is a point in time, not a wait, so the loop does not drift; the line's
+        // wakes are kept to the microsecond, the others may come a little late.
+        std::optional<Clock::time_point> sleepUntil = wake;
+        const bool punctual = paceWake && (!wake || *paceWake <= *wake);
+        if (punctual) sleepUntil = punctual_.SleepUntil(*paceWake);
         std::string error;
-        const platform::PollOutcome outcome = platform::PollHandles(fds, wait, error);
+        const Clock::time_point asleep = Clock::now();
+        const platform::PollOutcome outcome = platform::PollHandles(fds, sleepUntil, error);
+        if (punctual && outcome == platform::PollOutcome::TimedOut) {
+            if (*sleepUntil > asleep) punctual_.Woke(*sleepUntil, Clock::now());  // it did sleep
+            PunctualWake::WaitOut(*paceWake);
+        }
         if (outcome == platform::PollOutcome::Interrupted) continue;
         if (outcome == platform::PollOutcome::Failed) return error;
         if (fds[0].revents) return {};

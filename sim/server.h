@@ -11,6 +11,7 @@
 #include "sim/frame_reader.h"
 #include "sim/line_pace.h"
 #include "sim/pty_link.h"
+#include "sim/punctual_wake.h"
 #include "sim/reply_plan.h"
 #include "sim/sign.h"
 #include "sim/sim_log.h"
@@ -94,6 +95,7 @@ private:
     std::list<Client> clients_;
     Source pty_;
     Inbound ptyIn_;
+    PunctualWake punctual_;  // wakes the loop when the paced pty's bytes have crossed
     Clock::time_point ptyRetryAt_{};
     Clock::duration ptyRetry_{};             // the next wait after the pty was found closed
     Clock::time_point listenPausedUntil_{};  // out of descriptors without a spare: not listening

@@ -14,8 +14,12 @@ Every call that the library answers with a failure code raises SignlinkError, wh
 `code` is a Result; send() also raises when a frame got no reply or the sign answered
 it with a status other than 00 (`frame` and `status` say which), and the message
 names the sign's port or address and the reason. Texts (command names, values) may be str, sent in the signs'
-GBK character set, or bytes, sent as they are. The library keeps its files in one
-folder: $SIGNLINK_DIR, else its own folder when writable, else
+GBK character set, or bytes, sent as they are. A value the module refuses before the
+library sees it (a character GBK cannot hold, a HEX value shorter than its field, an
+address that is not four numbers 0 to 255) raises ValueRefused, a SignlinkError
+and a ValueError with code PARAM_VALUE. A library that cannot be loaded raises
+LibraryNotFoundError, an OSError that says how to name it. The library keeps its
+files in one folder: $SIGNLINK_DIR, else its own folder when writable, else
 $XDG_CONFIG_HOME/signlink seeded from the installed samples.
 """
 
@@ -25,7 +29,8 @@ import os
 from dataclasses import dataclass
 from typing import Optional, Sequence, Tuple, Union
 
-__all__ = ["Result", "Link", "SignlinkError", "ComPort", "Reply", "Library", "REPLY_BYTES"]
+__all__ = ["Result", "Link", "SignlinkError", "ValueRefused", "LibraryNotFoundError", "ComPort", "Reply",
+           "Library", "REPLY_BYTES", "status_meaning"]
 
 REPLY_BYTES = 20480
 """The most bytes of one reply that the library delivers."""
@@ -67,7 +72,8 @@ _MEANINGS = {
     Result.CLOSE_NOT_OPEN: "the library is not open",
     Result.FILES_MISSING: "CmdSet.cfg or SendFrame.cfg is missing from the library's folder",
     Result.PARAM_INCOMPLETE: "the parameter's definition is incomplete",
-    Result.PARAM_VALUE: "parameter number over 99, or a value that is not hexadecimal text",
+    Result.PARAM_VALUE: "parameter number over 99, a value that is not hexadecimal text, or an address part "
+                        "outside 0..255",
     Result.SERIAL_SETTINGS: "COM is 0 or absent, or ScreenID is over 65535",
     Result.FILE_WRITE: "a file in the library's folder cannot be written, or another host has the folder open",
     Result.INTERNAL: "the system refused a resource",
@@ -79,9 +85,23 @@ _MEANINGS = {
     Result.REPLY_FRAME: "the reply is not framed",
     Result.NET_STARTUP: "the socket layer cannot be started",
     Result.NET_SOCKET: "no socket can be created",
-    Result.NET_CONNECT: "the connection cannot be made",
-    Result.NET_SEND: "the frame cannot be sent",
+    Result.NET_CONNECT: "the connection cannot be made: is the sign (or signsim) running and listening at that "
+                        "address and port?",
+    Result.NET_SEND: "the sign did not answer within about a second (or closed the connection), so the frame "
+                     "could not be sent again",
 }
+
+_STATUS_MEANINGS = {
+    0x00: "done",
+    0x01: "refused: the sign cannot take the request's data (a field out of range or the wrong length)",
+    0x02: "not found: no such program or variable, or nothing left to list",
+    0x03: "out of order: not the page the sign asked for",
+}
+
+
+def status_meaning(status: int) -> str:
+    """What a sign means by the status of its reply (offset 10 on the wire)."""
+    return _STATUS_MEANINGS.get(status, "a status the sign's commands do not name")
 
 
 class Link(enum.IntEnum):
@@ -111,6 +131,17 @@ class SignlinkError(Exception):
         self.status = status
         meaning = _MEANINGS.get(self.code, "unknown code")
         super().__init__(f"{function}: {int(code)} ({meaning})" + (f": {detail}" if detail else ""))
+
+
+class ValueRefused(SignlinkError, ValueError):
+    """A value the module refuses before the library sees it; code is PARAM_VALUE."""
+
+    def __init__(self, function: str, detail: str):
+        super().__init__(function, Result.PARAM_VALUE, detail)
+
+
+class LibraryNotFoundError(OSError):
+    """The library file cannot be loaded; the message says how to name it."""
 
 
 @dataclass(frozen=True)
@@ -164,8 +195,35 @@ _SIGNATURES = {
 }
 
 
-def _bytes(text: Text) -> bytes:
-    return text.encode("gbk") if isinstance(text, str) else bytes(text)
+def _bytes(text: Text, function: str = "", what: str = "") -> bytes:
+    """The text in GBK; a character GBK cannot hold is named as signlink-cli names it."""
+    if not isinstance(text, str):
+        return bytes(text)
+    try:
+        return text.encode("gbk")
+    except UnicodeEncodeError as error:
+        character = text[error.start]
+        offset = len(text[:error.start].encode("utf-8", "surrogatepass"))
+        raise ValueRefused(function, f"{what}: the character \"{character}\" (U+{ord(character):04X}) at character "
+                                     f"{error.start + 1} (byte {offset}) has no GBK code") from None
+
+
+def _hex_value_bytes(value: bytes) -> int:
+    """The bytes CmdSet makes of a HEX value without padding: a byte per two digits
+    from the right, a blank ending a byte early."""
+    count = digits = 0
+    for c in reversed(value):
+        if c == 0x20:
+            count, digits = count + (1 if digits else 0), 0
+            continue
+        digits += 1
+        if digits == 2:
+            count, digits = count + 1, 0
+    return count + (1 if digits else 0)
+
+
+def _is_hex_text(value: bytes) -> bool:
+    return all(c in b"0123456789ABCDEFabcdef " for c in value)
 
 
 _ALL_SIGNS_ID = 65278
@@ -227,6 +285,40 @@ def _number(keys: dict, key: str, default: int) -> int:
         return default
 
 
+def _not_found_message(path: str, given: Optional[str], error: OSError) -> str:
+    how = ("the path given" if given else "SIGNLINK_LIBRARY" if os.environ.get("SIGNLINK_LIBRARY")
+           else "the default name, as the system's loader finds it")
+    text = (f"cannot load the signlink library {path} ({how}): {error}. Name the library file with "
+            f"Library(path) or SIGNLINK_LIBRARY=/path/to/libsignlink.so")
+    module = os.path.abspath(__file__)
+    # The module of a source tree (library/python/signlink.py) beside its build folder.
+    source = os.path.dirname(os.path.dirname(os.path.dirname(module)))
+    built = os.path.join(source, "build", "bin", "libsignlink.so")
+    if os.path.isfile(built):
+        text += f"; this module is {module}, and its build tree holds {built}"
+    else:
+        text += f"; this module is {module} (in a build tree the library is build/bin/libsignlink.so)"
+    return text
+
+
+def _incomplete_reason(keys: dict, name: str, number: int) -> Optional[str]:
+    """Why CmdSet answers 1011 for parameter `number`, as signlink-cli says it."""
+    count = _number(keys, "PARANUMB", -1)
+    if count >= 0 and not 1 <= number <= count:
+        return (f"command {name} has {count} parameter{'s' if count != 1 else ''} (PARANUMB={count}): there is no "
+                f"parameter {number}")
+    prefix = f"P{number // 10}{number % 10}"
+    absent = [prefix + key for key in ("_TYPE", "_BYTE", "_VALU") if _value(keys, prefix + key) is None]
+    if absent:
+        reason = f"parameter {number} of {name} lacks {', '.join(absent)}"
+        if number > 9:
+            frame_prefix = f"P{chr(48 + number // 16)}{chr(48 + number % 16)}"
+            reason += (f" (CmdSet writes parameter {number} as {prefix}, while Cmd2Frame reads it as "
+                       f"{frame_prefix})")
+        return reason
+    return None
+
+
 class Library:
     """libsignlink loaded into this process.
 
@@ -238,7 +330,10 @@ class Library:
 
     def __init__(self, path: Optional[str] = None):
         self.path = path or os.environ.get("SIGNLINK_LIBRARY") or "libsignlink.so.1"
-        self._lib = ctypes.CDLL(self.path)
+        try:
+            self._lib = ctypes.CDLL(self.path)
+        except OSError as error:
+            raise LibraryNotFoundError(_not_found_message(self.path, path, error)) from None
         self._open = False
         for name, argtypes in _SIGNATURES.items():
             function = getattr(self._lib, name)
@@ -300,11 +395,16 @@ class Library:
             address = f"{_value(argv, 'IPHead') or '192.168'}.{high}.{screen - high * 256}"
         return f"{address}:{_number(argv, 'Port', 2015)}"
 
-    def _explain_definition(self, function: str, code: int, command: Text) -> None:
+    def _explain_definition(self, function: str, code: int, command: Text, number: int = 0) -> None:
         path = os.path.join(self.folder(), "CmdSet.cfg")
         name = command if isinstance(command, str) else command.decode("gbk", "replace")
-        if os.path.isfile(path) and _read_section(path, name) is None:
+        keys = _read_section(path, name)
+        if os.path.isfile(path) and keys is None:
             raise SignlinkError(function, code, f"no command {name} in CmdSet.cfg ({path})")
+        if code == Result.PARAM_INCOMPLETE and keys is not None:
+            reason = _incomplete_reason(keys, name, number)
+            if reason:
+                raise SignlinkError(function, code, f"{reason} ({path})")
         raise SignlinkError(function, code, f"command {name} of {path}")
 
     def open(self) -> None:
@@ -314,7 +414,9 @@ class Library:
             folder = self.folder()
             missing = [os.path.join(folder, name) for name in ("CmdSet.cfg", "SendFrame.cfg")
                        if not os.path.isfile(os.path.join(folder, name))]
-            raise SignlinkError("OpenSF", code, " and ".join(missing) + " missing")
+            raise SignlinkError("OpenSF", code, " and ".join(missing) + " missing: the library looked for its "
+                                f"files in {folder}; set SIGNLINK_DIR to a folder that holds CmdSet.cfg and "
+                                "SendFrame.cfg")
         if code == Result.FILE_WRITE:
             raise SignlinkError("OpenSF", code, f"cannot use the library's folder {self.folder()}")
         if code != Result.OK:
@@ -353,10 +455,18 @@ class Library:
         return tuple(record.part)
 
     def set_broadcast_ip(self, address: Union[str, Sequence[int]]) -> None:
-        """SF_SetBroadcastIp, from "A.B.C.D" or four numbers."""
-        parts = [int(p) for p in address.split(".")] if isinstance(address, str) else list(address)
-        if len(parts) != 4:
-            raise ValueError(f"an address has four numbers, not {address!r}")
+        """SF_SetBroadcastIp, from "A.B.C.D" or four numbers, each 0 to 255; anything
+        else raises ValueRefused and nothing is written."""
+        if isinstance(address, str):
+            texts = address.split(".")
+            good = len(texts) == 4 and all(0 < len(t) <= 3 and t.isascii() and t.isdigit() for t in texts)
+            parts = [int(t) for t in texts] if good else []
+        else:
+            parts = list(address)
+            good = len(parts) == 4 and all(isinstance(p, int) for p in parts)
+        if not good or not all(0 <= p <= 255 for p in parts):
+            raise ValueRefused("SF_SetBroadcastIp", f"{address!r} is not an address of four numbers 0 to 255; "
+                               "nothing was written")
         self._call("SF_SetBroadcastIp", ctypes.byref(_IpRecord((ctypes.c_int32 * 4)(*parts))))
 
     def screen_id(self) -> int:
@@ -370,16 +480,29 @@ class Library:
         self._call("SF_SetScreenId", screen_id)
 
     def cmd_set(self, command: Text, number: int, value: Text, is_address: bool = False) -> None:
-        """CmdSet: parameter `number` of `command` in CmdSet.cfg."""
-        code = self._lib.CmdSet(_bytes(command), number, _bytes(value), 1 if is_address else 0)
+        """CmdSet: parameter `number` of `command` in CmdSet.cfg. A HEX value must
+        give all the bytes of its field (BYTE): it is refused, not padded."""
+        name, data = _bytes(command, "CmdSet", "the command name"), _bytes(value, "CmdSet", "the value")
+        shown = command if isinstance(command, str) else command.decode("gbk", "replace")
+        keys = _read_section(os.path.join(self.folder(), "CmdSet.cfg"), shown) if self._open else None
+        prefix = f"P{number // 10}{number % 10}" if 0 <= number <= 99 else ""
+        if keys is not None and prefix and _value(keys, prefix + "_TYPE") == "HEX" and _is_hex_text(data):
+            field = _number(keys, prefix + "_BYTE", 0)
+            given = _hex_value_bytes(data)
+            if 0 < field < 1024 and given < field:
+                raise ValueRefused("CmdSet", f"parameter {number} of {shown} ({prefix}) is HEX of {field} "
+                                   f"byte{'s' if field != 1 else ''}, and {data.decode('gbk', 'replace')!r} gives "
+                                   f"{given} byte{'s' if given != 1 else ''}: write all {field} (a HEX value is "
+                                   "not padded)")
+        code = self._lib.CmdSet(name, number, data, 1 if is_address else 0)
         if code == Result.PARAM_INCOMPLETE:
-            self._explain_definition("CmdSet", code, command)
+            self._explain_definition("CmdSet", code, command, number)
         if code != Result.OK:
             raise SignlinkError("CmdSet", code)
 
     def cmd2frame(self, command: Text) -> None:
         """Cmd2Frame: the frames of `command` into FrameInput.dat."""
-        code = self._lib.Cmd2Frame(_bytes(command))
+        code = self._lib.Cmd2Frame(_bytes(command, "Cmd2Frame", "the command name"))
         if code == Result.CMD_NOT_BUILT:
             self._explain_definition("Cmd2Frame", code, command)
         if code != Result.OK:
@@ -389,19 +512,27 @@ class Library:
         """Send: blocks until every frame from start_frame on is answered or one fails.
 
         Raises SignlinkError when Send fails, and also when a frame got no reply or a
-        reply whose status is not 00 (its `frame` and `status` say which)."""
+        reply whose status is not 00 (its `frame` and `status` say which). Only the
+        replies of this run are looked at."""
         code = self._lib.Send(start_frame, read_timeout_ms)
-        if code in (Result.NOT_OPEN, Result.BAD_ARGUMENT):
+        if code in (Result.NOT_OPEN, Result.BAD_ARGUMENT, Result.FILE_WRITE, Result.INTERNAL):
             raise SignlinkError("Send", code)
         place = self.sign_place()
-        frames = self.get_return_value(start_frame).frames
-        for frame in range(start_frame, frames):
+        answered = self.get_return_value(start_frame).frames_success
+        for frame in range(start_frame, answered):
             data = self.get_return_value(frame).data
-            if len(data) <= _STATUS_AT:
-                raise SignlinkError("Send", code, f"frame {frame}: no reply from the sign at {place}", frame=frame)
-            if data[_STATUS_AT] != 0:
+            if len(data) > _STATUS_AT and data[_STATUS_AT] != 0:
+                status = data[_STATUS_AT]
                 raise SignlinkError("Send", code, f"frame {frame}: the sign at {place} answered status "
-                                    f"{data[_STATUS_AT]:02X}", frame=frame, status=data[_STATUS_AT])
+                                    f"{status:02X}: {status_meaning(status)}", frame=frame, status=status)
+        if code in (Result.NO_REPLY, Result.NET_SEND, Result.REPLY_CHECK, Result.REPLY_FRAME):
+            frame = max(start_frame, answered)
+            what = "no reply" if code in (Result.NO_REPLY, Result.NET_SEND) else "no valid reply"
+            raise SignlinkError("Send", code, f"frame {frame}: {what} from the sign at {place}", frame=frame)
+        if code == Result.NET_CONNECT:
+            raise SignlinkError("Send", code, f"to the sign at {place} (start one with 'signsim --tcp {place}', or "
+                                "set the address and Port in SendFrame.cfg: BroadCastId for ScreenID 65278, else "
+                                "IPHead and ScreenID)")
         if code != Result.OK:
             raise SignlinkError("Send", code, f"to the sign at {place}")
 

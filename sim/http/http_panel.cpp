@@ -2,13 +2,24 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 
+#include "platform/stream_io.h"
+#include "sim/http/connection_pool.h"
 #include "sim/http/panel_json.h"
 #include "sim/image_decode.h"
 #include "sim/png_file.h"
 
 namespace sim {
+
+// The HTTP server with its listening socket in reach, to widen its short queue.
+class PanelServer : public httplib::Server {
+public:
+    socket_t ListeningSocket() const { return svr_sock_; }
+};
+
 namespace {
 
 std::vector<std::uint8_t> PanelPng(const display::LedFrame& frame)
@@ -30,17 +41,75 @@ std::string WithoutTime(const std::string& json)
     return at == std::string::npos ? json : json.substr(0, at) + json.substr(end);
 }
 
+// Whether a request announces a body longer than kLongestBody (or a length that is no number).
+bool BodyTooLong(const httplib::Request& req)
+{
+    if (!req.has_header("Content-Length")) return false;
+    const std::string text = req.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+    return error != std::errc() || end != text.data() + text.size() || length > HttpPanel::kLongestBody;
+}
+
+// Holds one of the live pages' places while its stream is open.
+class EventStreamPlace {
+public:
+    explicit EventStreamPlace(std::atomic<std::size_t>& open) : open_(open) { ++open_; }
+    ~EventStreamPlace() { --open_; }
+    EventStreamPlace(const EventStreamPlace&) = delete;
+    EventStreamPlace& operator=(const EventStreamPlace&) = delete;
+
+private:
+    std::atomic<std::size_t>& open_;
+};
+
 }  // namespace
 
-HttpPanel::HttpPanel(PanelService& service) : service_(service), server_(std::make_unique<httplib::Server>())
+std::shared_ptr<const HttpPanel::LiveShot> HttpPanel::Live()
 {
+    const std::lock_guard lock(liveMutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!live_ || now - liveAt_ >= std::chrono::milliseconds(1000 / kFramesPerSecond)) {
+        const PanelService::Shot shot = service_.Take();
+        auto live = std::make_shared<LiveShot>();
+        live->frame = FrameJson(shot.frame);
+        live->state = StateJson(shot, service_.Frozen());
+        live->stateKey = WithoutTime(live->state);
+        live_ = std::move(live);
+        liveAt_ = now;
+    }
+    return live_;
 }
+
+std::size_t HttpPanel::ConnectionCap(std::optional<std::size_t> handleLimit)
+{
+    if (!handleLimit) return kMostConnections;
+    const std::size_t kept = kHandlesKeptForTheSign + 1;
+    return std::clamp<std::size_t>(*handleLimit > kept ? *handleLimit - kept : 0, 1, kMostConnections);
+}
+
+std::size_t HttpPanel::EventStreamCap(std::size_t connectionCap)
+{
+    return std::clamp<std::size_t>(connectionCap / 2, 1, kMostEventStreams);
+}
+
+HttpPanel::HttpPanel(PanelService& service) : service_(service), server_(std::make_unique<PanelServer>()) {}
 
 std::unique_ptr<HttpPanel> HttpPanel::Start(PanelService& service, const std::string& host,
                                             std::uint16_t port, std::string& error)
 {
     auto panel = std::make_unique<HttpPanel>(service);
-    panel->server_->set_write_timeout(kWriteTimeoutSeconds, 0);
+    httplib::Server& server = *panel->server_;
+    const std::size_t connections = ConnectionCap(platform::HandleLimit());
+    panel->eventStreamCap_ = EventStreamCap(connections);
+    // The server owns the queue it asks for.
+    server.new_task_queue = [connections, &stopping = panel->stopping_] {
+        return std::make_unique<ConnectionPool>(connections, stopping).release();
+    };
+    server.set_write_timeout(kWriteTimeoutSeconds, 0);
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    server.set_keep_alive_timeout(kReadTimeoutSeconds);
+    server.set_payload_max_length(kLongestBody);
     panel->Routes();
     const int bound = port == 0 ? panel->server_->bind_to_any_port(host)
                                 : (panel->server_->bind_to_port(host, port) ? port : -1);
@@ -48,6 +117,7 @@ std::unique_ptr<HttpPanel> HttpPanel::Start(PanelService& service, const std::st
         error = "cannot listen for the panel on " + host + ":" + std::to_string(port);
         return nullptr;
     }
+    platform::WidenListenQueue(panel->server_->ListeningSocket());
     panel->host_ = host;
     panel->port_ = static_cast<std::uint16_t>(bound);
     panel->thread_ = std::thread([server = panel->server_.get()] { server->listen_after_bind(); });
@@ -64,6 +134,23 @@ HttpPanel::~HttpPanel()
 void HttpPanel::Routes()
 {
     httplib::Server& s = *server_;
+    // Before the body is read: a body too long to be meant for the panel stays unread.
+    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_header("Transfer-Encoding")) {
+            // A chunked body has no length to check before it is read.
+            res.status = 411;
+            res.set_content("the panel takes request bodies only with their Content-Length\n", "text/plain");
+        } else if (BodyTooLong(req)) {
+            res.status = 413;
+            res.set_content(
+                "the panel takes request bodies of at most " + std::to_string(kLongestBody) + " bytes\n",
+                "text/plain");
+        } else {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        res.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     s.Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(PanelPage()), "text/html; charset=utf-8");
     });
@@ -102,29 +189,35 @@ void HttpPanel::Routes()
     });
     s.Get("/events", [this](const httplib::Request&, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
+        auto place = std::make_shared<EventStreamPlace>(eventStreams_);
+        if (eventStreams_ > eventStreamCap_) {
+            res.status = 503;
+            res.set_header("Retry-After", "5");
+            res.set_content("the panel serves at most " + std::to_string(eventStreamCap_) +
+                                " live pages at once; close one and reload\n",
+                            "text/plain");
+            return;
+        }
         // Each client gets the latest frame when it differs from the last one it
         // got; nothing queues, so a client that stops reading costs one blocked
         // write until the write timeout drops it.
-        auto lastFrame = std::make_shared<std::string>();
-        auto lastState = std::make_shared<std::string>();
+        auto sent = std::make_shared<std::pair<LiveShot, LiveShot>>();  // the last frame and state sent
         auto next = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
         res.set_chunked_content_provider(
-            "text/event-stream", [this, lastFrame, lastState, next](std::size_t, httplib::DataSink& sink) {
+            "text/event-stream", [this, place, sent, next](std::size_t, httplib::DataSink& sink) {
                 std::this_thread::sleep_until(*next);
                 *next += std::chrono::milliseconds(1000 / kFramesPerSecond);
                 if (stopping_) return false;
-                const PanelService::Shot shot = service_.Take();
-                std::string frame = FrameJson(shot.frame);
-                if (frame != *lastFrame) {
-                    const std::string message = "event: frame\ndata: " + frame + "\n\n";
+                const std::shared_ptr<const LiveShot> live = Live();
+                if (live->frame != sent->first.frame) {
+                    const std::string message = "event: frame\ndata: " + live->frame + "\n\n";
                     if (!sink.write(message.data(), message.size())) return false;
-                    *lastFrame = std::move(frame);
+                    sent->first = *live;
                 }
-                const std::string state = StateJson(shot, service_.Frozen());
-                if (std::string key = WithoutTime(state); key != *lastState) {
-                    const std::string message = "event: state\ndata: " + state + "\n\n";
+                if (live->stateKey != sent->second.stateKey) {
+                    const std::string message = "event: state\ndata: " + live->state + "\n\n";
                     if (!sink.write(message.data(), message.size())) return false;
-                    *lastState = std::move(key);
+                    sent->second = *live;
                 }
                 return true;
             });

@@ -49,24 +49,32 @@ std::string PanelFront::ReadyWords() const
 }
 
 // Takes a frame at every kGifFrameMs of virtual time from now on (as the clock
-// runs, or as /advance moves a frozen one) and writes the file once N seconds are in.
+// runs, or as /advance moves a frozen one) and writes it at once, so a recording of
+// any length holds one frame; the file takes its name once N seconds are in.
 void PanelFront::Record(std::string path, long seconds)
 {
-    std::vector<display::LedFrame> frames;
     const long long start = service_->NowMs();
     const long long count = seconds * 1000 / kGifFrameMs;
-    while (!stopping_ && static_cast<long long>(frames.size()) < count) {
+    std::unique_ptr<PanelGifWriter> gif;
+    std::string error;
+    long long written = 0;
+    while (!stopping_ && written < count) {
         const PanelService::Shot shot = service_->Take();
-        while (static_cast<long long>(frames.size()) < count &&
-               start + static_cast<long long>(frames.size()) * kGifFrameMs <= shot.virtualMs)
-            frames.push_back(shot.frame);
+        if (!gif &&
+            !(gif = PanelGifWriter::Open(path, shot.frame.width, shot.frame.height, kGifFrameMs, error)))
+            break;
+        while (written < count && start + written * kGifFrameMs <= shot.virtualMs) {
+            if (error = gif->Add(shot.frame); !error.empty()) break;
+            ++written;
+        }
+        if (!error.empty()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (static_cast<long long>(frames.size()) < count) return;
-    if (const std::string error = WritePanelGif(path, frames, kGifFrameMs); !error.empty())
+    if (error.empty() && written == count) error = gif->Finish();
+    if (!error.empty())
         std::cerr << "signsim: " << error << '\n';
-    else
-        std::cerr << "signsim: wrote " << path << " (" << frames.size() << " frames)\n";
+    else if (written == count)
+        std::cerr << "signsim: wrote " << path << " (" << written << " frames)\n";
 }
 
 }  // namespace sim

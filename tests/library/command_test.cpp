@@ -53,6 +53,17 @@ TEST(LibraryCmd2Frame, ParametersBecomeFrameContents)
          "0\nP09_VALU=0\n"
          "P0:_TYPE=STR\nP0:_BYTE=2\nP0:_VALU=OK\nP10_TYPE=STR\nP10_BYTE=2\nP10_VALU=NO\n",
          "[Output]\n0000_LONG=2\n0000_DATA=4F 4B \nFRAMES=1\n"},
+        {"len gives the length of the text after it",
+         "PARANUMB=3\nP01_TYPE=STR\nP01_BYTE=1\nP01_VALU=V\nP02_TYPE=LEN\nP02_BYTE=1\nP02_VALU=03\n"
+         "P03_TYPE=STR\nP03_BYTE=0\nP03_VALU=Hello\n",
+         "[Output]\n0000_LONG=7\n0000_DATA=56 05 48 65 6C 6C 6F \nFRAMES=1\n"},
+        {"len of two parameters, two bytes, before and after it",
+         "PARANUMB=3\nP01_TYPE=HEX\nP01_BYTE=3\nP01_VALU=01 02 03\nP02_TYPE=LEN\nP02_BYTE=2\nP02_VALU=01 03\n"
+         "P03_TYPE=STR\nP03_BYTE=0\nP03_VALU=AB\n",
+         "[Output]\n0000_LONG=7\n0000_DATA=01 02 03 00 05 41 42 \nFRAMES=1\n"},
+        {"len of an empty text",
+         "PARANUMB=2\nP01_TYPE=LEN\nP01_BYTE=1\nP01_VALU=02\nP02_TYPE=STR\nP02_BYTE=0\nP02_VALU=\"\"\n",
+         "[Output]\n0000_LONG=1\n0000_DATA=00 \nFRAMES=1\n"},
     };
     for (const BuildCase& c : cases) {
         LibraryFolder folder("[CMD]\n" + c.section);
@@ -93,6 +104,15 @@ TEST(LibraryCmd2Frame, RefusalsLeaveFrameInputAsItWas)
                                                BinaryFile(files, "over.bin", 20481) + "\n"},
         {"a str over 20480", "PARANUMB=1\nP01_TYPE=STR\nP01_BYTE=99999999999\nP01_VALU=A\n"},
         {"an int over 20480", "PARANUMB=1\nP01_TYPE=INT\nP01_BYTE=20481\nP01_VALU=1\n"},
+        {"len naming no parameter", "PARANUMB=1\nP01_TYPE=LEN\nP01_BYTE=1\nP01_VALU=02\n"},
+        {"len naming nothing", "PARANUMB=1\nP01_TYPE=LEN\nP01_BYTE=1\nP01_VALU=\" \"\n"},
+        {"len of 0 bytes", "PARANUMB=1\nP01_TYPE=LEN\nP01_BYTE=0\nP01_VALU=01\n"},
+        {"len of 5 bytes", "PARANUMB=1\nP01_TYPE=LEN\nP01_BYTE=5\nP01_VALU=01\n"},
+        {"len over what its bytes hold",
+         "PARANUMB=2\nP01_TYPE=LEN\nP01_BYTE=1\nP01_VALU=02\nP02_TYPE=STR\nP02_BYTE=256\nP02_VALU=A\n"},
+        {"len of a file",
+         "PARANUMB=2\nP01_TYPE=LEN\nP01_BYTE=1\nP01_VALU=02\nP02_TYPE=FILE\nP02_BYTE=4\nP02_VALU=" + small +
+             "\n"},
     };
     for (const auto& [name, section] : cases) {
         LibraryFolder folder("[CMD]\n" + section);

@@ -297,13 +297,14 @@ TEST(LibraryFrameLoop, AFrameThatFailsThreeTimesEndsTheRun)
     folder.Write("FrameInput.dat",
                  "[Output]\n0000_LONG=1\n0000_DATA=41\n0001_LONG=1\n0001_DATA=42\n0002_LONG=1\n0002_DATA="
                  "43\nFRAMES=3\n");
-    const signlink::LibraryFiles files{folder.File("CmdSet.cfg"), folder.File("SendFrame.cfg"),
-                                       folder.File("FrameInput.dat"), folder.File("FrameReturn.dat")};
+    const signlink::FrameInput input(signlink::ProfileSnapshot::Load(folder.File("FrameInput.dat")));
+    auto record = signlink::ReturnFileWriter::Begin(folder.File("FrameReturn.dat"), 3);
+    ASSERT_TRUE(record);
     std::size_t exchanges = 0;
     const signlink::LinkOpener open = [&]() -> std::unique_ptr<signlink::FrameLink> {
         return std::make_unique<ScriptedLink>(std::vector<bool>{true, false, false, false, true}, exchanges);
     };
-    EXPECT_EQ(signlink::RunFrameLoop(files, {}, 1, open, -4), -5);
+    EXPECT_EQ(signlink::RunFrameLoop(input, *record, {}, 1, open, -4), -5);
     EXPECT_EQ(exchanges, 4u) << "frame 2 is not sent";
     EXPECT_EQ(
         folder.ReturnKeys(),

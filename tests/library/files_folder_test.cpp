@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -97,7 +99,9 @@ TEST(FilesFolder, SeedingWithoutSamplesIsNoFailureButAnUncreatableFolderIs)
 }
 
 // An installed tree in a temporary folder: the library in <libdir>, the samples
-// in <datadir>/signlink, as the packages lay them out.
+// in <datadir>/signlink, as the packages lay them out, and signlink-cli in bin/.
+// The child runs only these copies: the build folder may lie where the unprivileged
+// user cannot enter (a clone in root's home, mode 0700).
 class InstalledTree : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,6 +110,8 @@ protected:
         ::chmod(dir.Path().c_str(), 0755);
         fs::create_directories(LibDir());
         fs::create_directories(Samples());
+        fs::create_directories(dir.File("bin"));
+        fs::copy_file(testsupport::BinDir() + "/signlink-cli", Cli());
         fs::copy_file(testsupport::BinDir() + "/libsignlink.so", LibDir() + "/libsignlink.so.1");
         fs::create_symlink("libsignlink.so.1", LibDir() + "/libsignlink.so");
         fs::copy_file(testsupport::DataDir() + "/CmdSet.cfg", Samples() + "/CmdSet.cfg");
@@ -116,23 +122,29 @@ protected:
 
     std::string LibDir() const { return dir.File(SIGN_INSTALL_LIBDIR); }
     std::string Samples() const { return dir.File(SIGN_INSTALL_DATADIR "/signlink"); }
+    std::string Cli() const { return dir.File("bin/signlink-cli"); }
 
-    // Runs signlink-cli ARGS in a child with this environment; as root, the child
-    // runs as the unprivileged user "nobody", because root may write into any
-    // folder whatever its mode. Output goes to <dir>/out.txt. 77: cannot drop.
+    // Runs the tree's signlink-cli ARGS in a child with this environment; as root,
+    // the child runs as the unprivileged user "nobody", because root may write into
+    // any folder whatever its mode. Output goes to <dir>/out.txt. 77: cannot drop
+    // (the output says why).
     int RunCli(const std::vector<std::string>& args, const std::vector<std::string>& environment)
     {
         for (const std::string& folder : {LibDir(), dir.File("home"), dir.File("variable")})
             GiveToUser(folder);
         const std::string out = dir.File("out.txt");
-        const std::string cli = testsupport::BinDir() + "/signlink-cli";
+        const std::string cli = Cli();
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
             if (fd < 0) ::_exit(78);
             if (::geteuid() == 0 &&
-                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+                const std::string why =
+                    std::string("cannot run as the user nobody here: ") + std::strerror(errno);
+                (void)!::write(fd, why.data(), why.size());
                 ::_exit(77);
+            }
             ::dup2(fd, 1);
             ::dup2(fd, 2);
             std::vector<char*> argv{const_cast<char*>(cli.c_str())};
@@ -142,6 +154,8 @@ protected:
             for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
             env.push_back(nullptr);
             ::execve(cli.c_str(), argv.data(), env.data());
+            const std::string why = "cannot run " + cli + ": " + std::strerror(errno);
+            (void)!::write(2, why.data(), why.size());
             ::_exit(127);
         }
         int status = 0;
@@ -170,7 +184,7 @@ TEST_F(InstalledTree, AReadOnlyLibraryFolderFallsBackToTheConfigFolderSeededFrom
     const int status =
         RunCli({"--library", LibDir() + "/libsignlink.so", "show"}, {"HOME=" + dir.File("home")});
     ::chmod(LibDir().c_str(), 0755);
-    if (status == 77) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    if (status == 77) GTEST_SKIP() << output;
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("folder=" + config + " (config folder)\n"), std::string::npos) << output;
     EXPECT_NE(output.find("BroadCastId=127.0.0.1\n"), std::string::npos) << output;
@@ -186,7 +200,7 @@ TEST_F(InstalledTree, XdgConfigHomeNamesTheConfigFolder)
     const int status = RunCli({"--library", LibDir() + "/libsignlink.so", "set-id", "7"},
                               {"HOME=/nonexistent", "XDG_CONFIG_HOME=" + dir.File("home")});
     ::chmod(LibDir().c_str(), 0755);
-    if (status == 77) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    if (status == 77) GTEST_SKIP() << output;
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(testsupport::ReadTextFile(dir.File("home/signlink/SendFrame.cfg")).find("ScreenID=7"),
               std::string::npos);
@@ -196,7 +210,7 @@ TEST_F(InstalledTree, AWritableLibraryFolderIsUsedAsItIsAndNeverSeeded)
 {
     const int status =
         RunCli({"--library", LibDir() + "/libsignlink.so", "show"}, {"HOME=" + dir.File("home")});
-    if (status == 77) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    if (status == 77) GTEST_SKIP() << output;
     // Owned by the user the child runs as, so writable.
     EXPECT_EQ(status, 1) << output;
     EXPECT_NE(output.find("folder=" + LibDir() + " (beside the library)\n"), std::string::npos) << output;
@@ -210,7 +224,7 @@ TEST_F(InstalledTree, SignlinkDirWinsAndIsNeverSeeded)
     const std::string variable = dir.File("variable");
     int status = RunCli({"--library", LibDir() + "/libsignlink.so", "show"},
                         {"HOME=" + dir.File("home"), "SIGNLINK_DIR=" + variable});
-    if (status == 77) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    if (status == 77) GTEST_SKIP() << output;
     EXPECT_EQ(status, 1) << output;
     EXPECT_NE(output.find("folder=" + variable + " (SIGNLINK_DIR)\n"), std::string::npos) << output;
     EXPECT_NE(output.find("OpenSF: 1010"), std::string::npos) << output;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/library/library_folder.h"
+#include "tests/support/loopback.h"
 #include "tests/support/paths.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
@@ -25,9 +26,10 @@ struct Rig {
     testsupport::SimProcess sim;
     LibraryFolder folder;
 
-    explicit Rig(std::vector<std::string> faults = {})
+    explicit Rig(std::vector<std::string> faults = {}, const std::string& moreCommands = "")
         : sim(testsupport::SimProcess::Options{true, "127.0.0.1:0", "", "", std::move(faults)}),
-          folder(LettersCommand("NONE", "NONE") + LettersCommand("QVER", "QVER"), TcpSettings(sim.TcpPort()))
+          folder(LettersCommand("NONE", "NONE") + LettersCommand("QVER", "QVER") + moreCommands,
+                 TcpSettings(sim.TcpPort()))
     {
     }
 
@@ -102,15 +104,17 @@ TEST_P(CliSend, PrintsEachFramesStatusAndFailsUnlessEveryOneIs00)
 
 INSTANTIATE_TEST_SUITE_P(
     Signs, CliSend,
-    ::testing::Values(
-        SendCase{"answers", {}, 0, {"Send: 0 (success)", "frame 0: status 00"}, {}},
-        SendCase{"rejects",
-                 {"--fault", "status:01"},
-                 1,
-                 {"Send: 0 (success)", "frame 0: status 01"},
-                 {"frame 0", "status 01", "ADDRESS"}},
-        SendCase{
-            "silent", {"--fault", "silent"}, 1, {"frame 0: no reply"}, {"frame 0", "no reply", "ADDRESS"}}),
+    ::testing::Values(SendCase{"answers", {}, 0, {"Send: 0 (success)", "frame 0: status 00"}, {}},
+                      SendCase{"rejects",
+                               {"--fault", "status:01"},
+                               1,
+                               {"Send: 0 (success)", "frame 0: status 01"},
+                               {"frame 0", "status 01", "ADDRESS"}},
+                      SendCase{"silent",
+                               {"--fault", "silent"},
+                               1,
+                               {"frame 0: no reply"},
+                               {"frame 0", "no reply", "ADDRESS", "did not answer within about a second"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliErrors, NameTheMissingFileAndTheUnknownCommand)
@@ -120,10 +124,153 @@ TEST(CliErrors, NameTheMissingFileAndTheUnknownCommand)
     EXPECT_EQ(unknown.status, 1);
     EXPECT_TRUE(Has(unknown.err, "no command NOPE in CmdSet.cfg")) << unknown.err;
 
+    rig.folder.Write("CmdSet.cfg", "[BAD]\nPARANUMB=2\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=NONE\n");
+    const testsupport::ProgramRun bad = rig.Cli({"frame", "BAD"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(Has(bad.err, "command BAD of " + rig.folder.File("CmdSet.cfg") + " cannot be built: P02"))
+        << bad.err;
+
     std::remove(rig.folder.File("CmdSet.cfg").c_str());
     const testsupport::ProgramRun missing = rig.Cli({"show"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(Has(missing.err, rig.folder.File("CmdSet.cfg") + " is missing")) << missing.err;
+    // The folder it looked in, and the way to name another.
+    const std::string folder = std::filesystem::path(rig.folder.File("CmdSet.cfg")).parent_path().string();
+    EXPECT_TRUE(Has(missing.err, "the library looked for its files in " + folder + " (beside the library)"))
+        << missing.err;
+    EXPECT_TRUE(Has(missing.err, "set SIGNLINK_DIR to a folder that holds CmdSet.cfg and SendFrame.cfg"))
+        << missing.err;
+}
+
+// Only this run's replies are shown: with the sign down after a good run, neither
+// send nor reply shows the earlier status.
+TEST(CliStaleResults, ARunWithTheSignDownShowsNoStatusOfTheRunBefore)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Cli({"frame", "NONE"}).status, 0);
+    ASSERT_EQ(rig.Cli({"send"}).status, 0);
+    const std::uint16_t closed = testsupport::ClosedLoopbackPort();
+    ASSERT_NE(closed, 0);
+    rig.folder.Write("SendFrame.cfg", TcpSettings(closed));
+
+    const testsupport::ProgramRun send = rig.Cli({"send"});
+    EXPECT_EQ(send.status, 1);
+    EXPECT_TRUE(Has(send.out, "Send: -10 (")) << send.out;
+    EXPECT_FALSE(Has(send.out, "frame 0")) << send.out;
+    EXPECT_TRUE(Has(send.err, "127.0.0.1:" + std::to_string(closed))) << send.err;
+    EXPECT_TRUE(Has(send.err, "is the sign (or signsim) running")) << send.err;
+    EXPECT_TRUE(Has(send.err, "signsim --tcp 127.0.0.1:" + std::to_string(closed))) << send.err;
+
+    const testsupport::ProgramRun reply = rig.Cli({"reply", "0"});
+    EXPECT_EQ(reply.status, 1);
+    EXPECT_TRUE(Has(reply.out, "FramesSuccess=0 Frames=1\n")) << reply.out;
+    EXPECT_TRUE(Has(reply.err, "frame 0 got no reply in the last run")) << reply.err;
+}
+
+TEST(CliReply, AFrameTheRunDidNotHaveIsNamedAndFails)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Cli({"frame", "NONE"}).status, 0);
+    ASSERT_EQ(rig.Cli({"send"}).status, 0);
+    const testsupport::ProgramRun good = rig.Cli({"reply", "0"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_TRUE(Has(good.out, "length=9\ndata=FE FE 00 05 4E 4F 4E 45 00 \n")) << good.out;
+    for (const char* frame : {"1", "3", "-1"}) {
+        const testsupport::ProgramRun run = rig.Cli({"reply", frame});
+        EXPECT_EQ(run.status, 1) << frame;
+        EXPECT_TRUE(Has(run.out, "SF_GetReturnValue: FramesSuccess=1 Frames=1\n")) << run.out;
+        EXPECT_FALSE(Has(run.out, "data=")) << run.out;
+        EXPECT_TRUE(
+            Has(run.err, std::string("the last run had no frame ") + frame + " (its frames are 0 to 0)"))
+            << run.err;
+    }
+}
+
+TEST(CliSettings, AnImpossibleBroadcastAddressIsRefusedAndNothingWritten)
+{
+    struct Case {
+        const char* address;
+        int status;
+        const char* says;
+    };
+    Rig rig;
+    ASSERT_EQ(rig.Cli({"show"}).status, 0);  // OpenSF writes its contact address once
+    const std::string before = rig.folder.Read("SendFrame.cfg");
+    for (const Case& c :
+         {Case{"999.1.1.1", 1, "must lie in 0 to 255"}, Case{"1.1.1.256", 1, "must lie in 0 to 255"},
+          Case{"1.2.3", 2, "not a dotted address"}, Case{"1.2.3.4.5", 2, "not a dotted address"},
+          Case{"1.2.3.x", 2, "not a dotted address"}, Case{"-1.2.3.4", 2, "not a dotted address"},
+          Case{"+1.2.3.4", 2, "not a dotted address"}, Case{"1.2..4", 2, "not a dotted address"},
+          Case{"0001.2.3.4", 2, "not a dotted address"}, Case{" 1.2.3.4", 2, "not a dotted address"}}) {
+        const testsupport::ProgramRun run = rig.Cli({"set-ip", c.address});
+        EXPECT_EQ(run.status, c.status) << c.address << "\n" << run.out << run.err;
+        EXPECT_TRUE(Has(run.err, c.says)) << c.address << "\n" << run.err;
+        if (c.status == 1) {
+            EXPECT_TRUE(Has(run.out, "SF_SetBroadcastIp: 1012 (")) << run.out;
+        }
+        EXPECT_EQ(rig.folder.Read("SendFrame.cfg"), before) << c.address;
+    }
+    const testsupport::ProgramRun good = rig.Cli({"set-ip", "127.0.0.9"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_TRUE(Has(rig.folder.Read("SendFrame.cfg"), "BroadCastId=127.0.0.9\n"));
+}
+
+const char* const kVariableCommand =
+    "[VAR]\nPARANUMB=4\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=VRAM\nP02_TYPE=HEX\nP02_BYTE=2\nP02_VALU=00 03\n"
+    "P03_TYPE=INT\nP03_BYTE=2\nP03_VALU=00 05\nP04_TYPE=STR\nP04_BYTE=0\nP04_VALU=Hello\n";
+
+TEST(CliCmdSet, ParametersAreRefusedWithTheirReason)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    Rig rig({}, kVariableCommand);
+    const std::string before = rig.folder.Read("CmdSet.cfg");
+    for (const Case& c : {
+             Case{{"cmdset", "VAR", "9", "x"},
+                  1,
+                  "command VAR has 4 parameters (PARANUMB=4): there is no parameter 9"},
+             Case{{"cmdset", "NONE", "2", "x"},
+                  1,
+                  "command NONE has 1 parameter (PARANUMB=1): there is no parameter 2"},
+             Case{{"cmdset", "VAR", "2", "5"},
+                  1,
+                  "parameter 2 of VAR (P02) is HEX of 2 bytes, and '5' gives 1 byte"},
+             Case{{"cmdset", "VAR", "2", ""}, 1, "is HEX of 2 bytes, and '' gives 0 bytes"},
+             Case{{"cmdset", "VAR", "4", "smile \xF0\x9F\x98\x80"},
+                  1,
+                  "the value: the character \"\xF0\x9F\x98\x80\" (U+1F600) at character 7 (byte 6) has no "
+                  "GBK code"},
+             Case{{"frame", "NOPE"}, 1, "no command NOPE in CmdSet.cfg"},
+         }) {
+        const testsupport::ProgramRun run = rig.Cli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[2] << "\n" << run.out << run.err;
+        EXPECT_TRUE(Has(run.err, c.says)) << c.says << "\n" << run.err;
+        EXPECT_EQ(rig.folder.Read("CmdSet.cfg"), before);
+    }
+    // Padding a number is no fault: INT keeps its meaning; a whole HEX value is taken.
+    EXPECT_EQ(rig.Cli({"cmdset", "VAR", "3", "7"}).status, 0);
+    EXPECT_EQ(rig.Cli({"cmdset", "VAR", "2", "01 02"}).status, 0);
+    EXPECT_TRUE(
+        Has(rig.folder.Read("CmdSet.cfg"), "P02_VALU=01 02 \nP03_TYPE=INT\nP03_BYTE=2\nP03_VALU=00 07 \n"))
+        << rig.folder.Read("CmdSet.cfg");
+}
+
+TEST(CliCmdSet, TextGoesToTheSignInGbk)
+{
+    Rig rig(
+        {},
+        "[VR]\nPARANUMB=4\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=VRAM\nP02_TYPE=HEX\nP02_BYTE=1\nP02_VALU=03\n"
+        "P03_TYPE=HEX\nP03_BYTE=1\nP03_VALU=04\nP04_TYPE=STR\nP04_BYTE=0\nP04_VALU=x\n");
+    ASSERT_EQ(rig.Cli({"cmdset", "VR", "4", "\xE4\xBD\xA0\xE5\xA5\xBD"}).status, 0);  // 你好
+    EXPECT_TRUE(Has(rig.folder.Read("CmdSet.cfg"), "P04_VALU=\"\xC4\xE3\xBA\xC3\"\n"));
+    ASSERT_EQ(rig.Cli({"frame", "VR"}).status, 0);
+    EXPECT_TRUE(Has(rig.folder.Read("FrameInput.dat"), "_DATA=56 52 41 4D 03 04 C4 E3 BA C3 \n"))
+        << rig.folder.Read("FrameInput.dat");
+    const testsupport::ProgramRun send = rig.Cli({"send"});
+    EXPECT_EQ(send.status, 0) << send.out << send.err;
 }
 
 // Under AddressSanitizer the resident size holds its shadow memory and quarantine,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -187,18 +188,31 @@ TEST(LibrarySettings, BroadcastIpReadsDottedText)
     }
 }
 
-TEST(LibrarySettings, BroadcastIpWritesLowBytesAndTheWholeHeads)
+TEST(LibrarySettings, BroadcastIpWritesTheAddressAndItsHeads)
 {
     LibraryFolder folder;
     folder.Open();
-    const SfIpRecord ip{{300, 1, 2, 3}};
+    const SfIpRecord ip{{127, 0, 255, 3}};
     ASSERT_EQ(folder.Lib().SF_SetBroadcastIp(&ip), 0);
     const std::string text = folder.Read("SendFrame.cfg");
-    EXPECT_NE(text.find("IPHEAD0=300\nIPHEAD1=1\nBroadCastId=44.1.2.3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("IPHEAD0=127\nIPHEAD1=0\nBroadCastId=127.0.255.3\n"), std::string::npos) << text;
     SfIpRecord back{};
     folder.Lib().SF_RetBroadcastIp(&back);
-    EXPECT_EQ(back.part[0], 44);
-    EXPECT_EQ(back.part[3], 3);
+    EXPECT_EQ((std::array<int32_t, 4>{back.part[0], back.part[1], back.part[2], back.part[3]}),
+              (std::array<int32_t, 4>{127, 0, 255, 3}));
+}
+
+TEST(LibrarySettings, BroadcastIpWithAPartOutsideOneByteIsRefusedAndNothingWritten)
+{
+    LibraryFolder folder("", "[Argv]\nBroadCastId=127.0.0.1\n");
+    folder.Open();
+    const std::string before = folder.Read("SendFrame.cfg");
+    for (const SfIpRecord& ip :
+         {SfIpRecord{{999, 1, 1, 1}}, SfIpRecord{{300, 1, 2, 3}}, SfIpRecord{{1, 256, 1, 1}},
+          SfIpRecord{{1, 1, 1, -1}}, SfIpRecord{{1, 1, INT32_MIN, 1}}}) {
+        EXPECT_EQ(folder.Lib().SF_SetBroadcastIp(&ip), SF_ERR_PARAM_VALUE) << ip.part[0] << "." << ip.part[1];
+        EXPECT_EQ(folder.Read("SendFrame.cfg"), before);
+    }
 }
 
 TEST(LibrarySettings, ScreenIdRoundTripsWithoutRangeTestAndSeesHandEdits)

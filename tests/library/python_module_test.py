@@ -4,6 +4,7 @@ Usage (through examples/run_with_sim.py): python_module_test.py LIBRARY HEADER""
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -81,6 +82,51 @@ class Module(unittest.TestCase):
         with open(os.path.join(self.folder, "CmdSet.cfg"), "rb") as definitions:
             self.assertIn("你好".encode("gbk"), definitions.read())
 
+    def test_a_character_gbk_cannot_hold_is_named(self):
+        self.lib.open()
+        with self.assertRaises(signlink.ValueRefused) as caught:
+            self.lib.cmd_set("VRAM", 4, "smile \U0001F600")
+        self.assertIs(caught.exception.code, signlink.Result.PARAM_VALUE)
+        self.assertIn('the value: the character "\U0001F600" (U+1F600) at character 7 (byte 6) has no GBK code',
+                      str(caught.exception))
+
+    def test_parameters_are_refused_with_their_reason(self):
+        self.lib.open()
+        path = os.path.join(self.folder, "CmdSet.cfg")
+        with open(path, "rb") as file:
+            before = file.read()
+        with self.assertRaises(signlink.SignlinkError) as caught:
+            self.lib.cmd_set("VRAM", 9, "x")
+        self.assertIs(caught.exception.code, signlink.Result.PARAM_INCOMPLETE)
+        self.assertIn("command VRAM has 4 parameters (PARANUMB=4): there is no parameter 9", str(caught.exception))
+        with self.assertRaises(signlink.ValueRefused) as caught:
+            self.lib.cmd_set("VRAM", 2, "")
+        self.assertIn("parameter 2 of VRAM (P02) is HEX of 1 byte, and '' gives 0 bytes", str(caught.exception))
+        with open(path, "rb") as file:
+            self.assertEqual(file.read(), before)
+
+    def test_an_impossible_broadcast_address_is_refused_and_nothing_written(self):
+        self.lib.open()
+        path = os.path.join(self.folder, "SendFrame.cfg")
+        with open(path, "rb") as file:
+            before = file.read()
+        for address in ("999.1.1.1", "1.1.1.256", "1.2.3", "1.2.3.4.5", "1.2.3.x", "-1.2.3.4", " 1.2.3.4",
+                        (300, 1, 2, 3), (1, 2, 3), (1, 2, 3, -1)):
+            with self.assertRaises(signlink.ValueRefused, msg=address) as caught:
+                self.lib.set_broadcast_ip(address)
+            self.assertIs(caught.exception.code, signlink.Result.PARAM_VALUE)
+            with open(path, "rb") as file:
+                self.assertEqual(file.read(), before, address)
+
+    def test_a_library_that_cannot_be_loaded_says_how_to_name_it(self):
+        missing = os.path.join(self.folder, "no-such-dir", "libsignlink.so")
+        with self.assertRaises(signlink.LibraryNotFoundError) as caught:
+            signlink.Library(missing)
+        self.assertIsInstance(caught.exception, OSError)
+        self.assertIn(missing, str(caught.exception))
+        self.assertIn("SIGNLINK_LIBRARY", str(caught.exception))
+        self.assertIn(os.path.abspath(signlink.__file__), str(caught.exception))
+
     def test_settings_read_back_as_written(self):
         self.lib.open()
         before = (self.lib.com_port(), self.lib.link(), self.lib.broadcast_ip(), self.lib.screen_id())
@@ -143,7 +189,26 @@ class Signs(unittest.TestCase):
         self.assertEqual((caught.exception.frame, caught.exception.status), (0, None))
         self.assertNotEqual(caught.exception.code, signlink.Result.OK)
         self.assertIn("no reply", str(caught.exception))
+        self.assertIn("did not answer within about a second", str(caught.exception))
         self.assertIn(self.place, str(caught.exception))
+
+    def test_a_run_with_the_sign_down_shows_no_reply_of_the_run_before(self):
+        with self.start() as lib:
+            lib.cmd2frame("NONE")
+            lib.send()
+            with socket.socket() as probe:  # a loopback port where nothing listens
+                probe.bind(("127.0.0.1", 0))
+                closed = probe.getsockname()[1]
+            with open(os.path.join(self.folder, "SendFrame.cfg"), "w") as settings:
+                settings.write(f"[Setup]\nCommuPort=TCP\n[Argv]\nScreenID=65278\nBroadCastId=127.0.0.1\n"
+                               f"Port={closed}\n")
+            with self.assertRaises(signlink.SignlinkError) as caught:
+                lib.send()
+            reply = lib.get_return_value(0)
+        self.assertIs(caught.exception.code, signlink.Result.NET_CONNECT)
+        self.assertIsNone(caught.exception.frame)
+        self.assertIn(f"signsim --tcp 127.0.0.1:{closed}", str(caught.exception))
+        self.assertEqual((reply.frames_success, reply.frames, reply.data), (0, 1, b""))
 
     def test_a_good_sign_raises_nothing(self):
         with self.start() as lib:
@@ -160,6 +225,7 @@ class Signs(unittest.TestCase):
             self.lib.open()
         self.assertIs(caught.exception.code, signlink.Result.FILES_MISSING)
         self.assertIn(os.path.join(self.folder, "CmdSet.cfg"), str(caught.exception))
+        self.assertIn(f"looked for its files in {self.folder}; set SIGNLINK_DIR", str(caught.exception))
 
 
 if __name__ == "__main__":

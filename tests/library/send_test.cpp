@@ -188,30 +188,28 @@ TEST(LibrarySend, BadFrameInputGivesMinus3)
     struct Case {
         std::string name;
         std::string input;
-        bool returnTouched;
+        int frames;  // the count on record: 0 when there is none
     };
     const std::vector<Case> cases = {
-        {"no file", "", false},
-        {"no count", "[Output]\n0000_LONG=4\n0000_DATA=4E 4F 4E 45\n", false},
-        {"count 65535", "[Output]\nFRAMES=65535\n", false},
-        {"negative count", "[Output]\nFRAMES=-4\n", false},
-        {"huge count", "[Output]\nFRAMES=99999999999\n", false},
-        {"frame absent", "[Output]\nFRAMES=1\n", true},
-        {"length 641", "[Output]\n0000_LONG=641\n0000_DATA=4E\nFRAMES=1\n", true},
-        {"negative length", "[Output]\n0000_LONG=-1\n0000_DATA=4E\nFRAMES=1\n", true},
-        {"not hex", "[Output]\n0000_LONG=2\n0000_DATA=4E G4\nFRAMES=1\n", true},
+        {"no file", "", 0},
+        {"no count", "[Output]\n0000_LONG=4\n0000_DATA=4E 4F 4E 45\n", 0},
+        {"count 65535", "[Output]\nFRAMES=65535\n", 0},
+        {"negative count", "[Output]\nFRAMES=-4\n", 0},
+        {"huge count", "[Output]\nFRAMES=99999999999\n", 0},
+        {"frame absent", "[Output]\nFRAMES=1\n", 1},
+        {"length 641", "[Output]\n0000_LONG=641\n0000_DATA=4E\nFRAMES=1\n", 1},
+        {"negative length", "[Output]\n0000_LONG=-1\n0000_DATA=4E\nFRAMES=1\n", 1},
+        {"not hex", "[Output]\n0000_LONG=2\n0000_DATA=4E G4\nFRAMES=1\n", 1},
     };
     for (const Case& c : cases) {
         SerialRig rig;
         if (!c.input.empty()) rig.folder.Write("FrameInput.dat", c.input);
-        rig.folder.Write("FrameReturn.dat", "[Output]\nEndFlag=7\n");
+        rig.folder.Write("FrameReturn.dat", "[Output]\nEndFlag=7\nFramesSuccess=1\n");
         EXPECT_EQ(rig.folder.Lib().Send(0, 100), -3) << c.name;
         EXPECT_TRUE(LoggedFrames(rig.log).empty()) << c.name;
-        if (c.returnTouched) {
-            EXPECT_EQ(rig.folder.ReturnKeys(), (Keys{"ErrorNo=0", "EndFlag=0", "Frames=1"})) << c.name;
-        } else {
-            EXPECT_EQ(rig.folder.Read("FrameReturn.dat"), "[Output]\nEndFlag=7\n") << c.name;
-        }
+        EXPECT_EQ(rig.folder.ReturnKeys(),
+                  (Keys{"ErrorNo=0", "EndFlag=0", "Frames=" + std::to_string(c.frames)}))
+            << c.name;
     }
 }
 
@@ -247,9 +245,9 @@ TEST(LibrarySend, SerialSettingsAreCheckedBeforeAnything)
     for (const Case& c : cases) {
         LibraryFolder folder("", c.settings);
         folder.Open();
-        folder.Write("FrameReturn.dat", "kept\n");
+        folder.Write("FrameReturn.dat", "[Output]\nFramesSuccess=1\n0000_LONG=1\n0000_DATA=00\n");
         EXPECT_EQ(folder.Lib().Send(0, 0), c.result) << c.settings;
-        EXPECT_EQ(folder.Read("FrameReturn.dat"), "kept\n");
+        EXPECT_EQ(folder.ReturnKeys(), (Keys{"ErrorNo=0", "EndFlag=0", "Frames=0"})) << c.settings;
         EXPECT_FALSE(std::filesystem::exists(folder.File("FrameInput.dat")));
     }
 }
@@ -280,9 +278,29 @@ TEST(LibrarySendNetwork, AClosedLoopbackPortGivesMinus10)
     LibraryFolder folder("", TcpSettings(port));
     folder.Open();
     folder.Write("FrameInput.dat", FrameInput({"4E 4F 4E 45 "}));
-    folder.Write("FrameReturn.dat", "kept\n");
     EXPECT_EQ(folder.Lib().Send(0, 0), -10);
-    EXPECT_EQ(folder.Read("FrameReturn.dat"), "kept\n");
+    EXPECT_EQ(folder.ReturnKeys(), (Keys{"ErrorNo=0", "EndFlag=0", "Frames=1"}));
+}
+
+// A run that stops before its first frame leaves no reply of the run before: the
+// record says this run began and no frame was answered.
+TEST(LibrarySendNetwork, ARunWithTheSignDownShowsNoReplyOfTheRunBefore)
+{
+    TcpRig rig;
+    rig.folder.Write("FrameInput.dat", FrameInput({"4E 4F 4E 45 "}));
+    ASSERT_EQ(rig.folder.Lib().Send(0, 0), 0);
+    const std::uint16_t closed = testsupport::ClosedLoopbackPort();
+    ASSERT_NE(closed, 0);
+    rig.folder.Write("SendFrame.cfg", TcpSettings(closed));
+
+    EXPECT_EQ(rig.folder.Lib().Send(0, 0), -10);
+    EXPECT_EQ(rig.folder.ReturnKeys(), (Keys{"ErrorNo=0", "EndFlag=0", "Frames=1"}));
+    int32_t frame = 0;
+    int32_t length = -1;
+    std::vector<uint8_t> bytes(20480);
+    EXPECT_EQ(rig.folder.Lib().SF_GetReturnValue(&frame, &length, bytes.data()), 0) << "FramesSuccess";
+    EXPECT_EQ(frame, 1);
+    EXPECT_EQ(length, 0);
 }
 
 TEST(LibrarySendNetwork, ASilentSignGivesMinus5ThenMinus11WithinAboutASecond)

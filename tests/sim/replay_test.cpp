@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "sim/hex_bytes.h"
 #include "sim/replay_family.h"
 #include "sim/replay_recording.h"
 #include "sim/sim_log.h"
+#include "tests/sim/wire_client.h"
+#include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
 // signsim --replay: a bench's recording read back and answered from.
@@ -18,7 +22,15 @@ const char* const kProbeReply = "7E 01 FE FE 00 05 4E 4F 4E 45 00 5D D6 7E";
 std::vector<sim::RecordedExchange> Read(const std::string& text, std::string& error)
 {
     std::istringstream in(text);
-    return sim::ReadRecording(in, error).value_or(std::vector<sim::RecordedExchange>{});
+    std::string warning;
+    auto exchanges = sim::ReadRecording(in, error, warning).value_or(std::vector<sim::RecordedExchange>{});
+    EXPECT_EQ(warning, "");
+    return exchanges;
+}
+
+std::string ProbeLine(const std::string& times)
+{
+    return std::string("{\"sent\":\"") + kProbe + "\",\"reply\":\"" + kProbeReply + "\"" + times + "}";
 }
 
 TEST(Replay, ReadsTheLinesTheBenchWrites)
@@ -54,9 +66,105 @@ TEST(Replay, NamesTheLineThatIsNoRecording)
     for (const auto& c : cases) {
         std::istringstream in(c.text);
         std::string error;
-        EXPECT_FALSE(sim::ReadRecording(in, error)) << c.text;
+        std::string warning;
+        EXPECT_FALSE(sim::ReadRecording(in, error, warning)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+TEST(Replay, TakesDelaysFromZeroToAMinuteWrittenAsJsonNumbers)
+{
+    const struct {
+        const char* times;
+        double completeMs;
+    } taken[] = {
+        {",\"completeMs\":0", 0},        {",\"completeMs\":60000", 60000},    {",\"completeMs\":-0", 0},
+        {",\"completeMs\":1.5e3", 1500}, {",\"completeMs\":12.25E+1", 122.5},
+    };
+    for (const auto& c : taken) {
+        std::string error;
+        const auto exchanges = Read(ProbeLine(c.times) + "\n", error);
+        ASSERT_EQ(exchanges.size(), 1u) << c.times << " -> " << error;
+        EXPECT_EQ(exchanges[0].completeMs, c.completeMs) << c.times;
+    }
+
+    // Too long (wrapping an int once, or muting a link for days), negative, or no
+    // JSON number at all: the line is named and nothing is replayed.
+    const struct {
+        const char* times;
+        const char* error;
+    } refused[] = {
+        {",\"completeMs\":2147483648",
+         "line 2 of the recording: \"completeMs\" is 2147483648 ms, outside 0 to 60000"},
+        {",\"completeMs\":3e9", "line 2 of the recording: \"completeMs\" is 3000000000 ms"},
+        {",\"firstByteMs\":1e18", "line 2 of the recording: \"firstByteMs\" is 1e+18 ms"},
+        {",\"completeMs\":1000000000", "line 2 of the recording: \"completeMs\" is 1000000000 ms"},
+        {",\"completeMs\":60000.5", "line 2 of the recording: \"completeMs\" is 60000.5 ms"},
+        {",\"firstByteMs\":-1", "line 2 of the recording: \"firstByteMs\" is -1 ms"},
+        {",\"completeMs\":1e999", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":nan", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":inf", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":-infinity", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":+5", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":.5", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":5.", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":012", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":0x10", "line 2 of the recording: not a JSON object"},
+        {",\"completeMs\":1e", "line 2 of the recording: not a JSON object"},
+    };
+    for (const auto& c : refused) {
+        std::istringstream in(ProbeLine("") + "\n" + ProbeLine(c.times) + "\n");
+        std::string error;
+        std::string warning;
+        EXPECT_FALSE(sim::ReadRecording(in, error, warning)) << c.times;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.times << " -> " << error;
+    }
+}
+
+TEST(Replay, LeavesOutACutLastLineWithAWarning)
+{
+    const std::string whole = ProbeLine(",\"completeMs\":12") + "\n";
+    const std::string line = ProbeLine(",\"completeMs\":12.4");
+    // Cut anywhere before its newline, the last line is left out and named; the same
+    // line with its newline, or anywhere but last, is a fault of the recording.
+    for (const std::size_t length : {std::size_t{1}, std::size_t{20}, line.size() - 3, line.size() - 1}) {
+        std::istringstream in(whole + whole + line.substr(0, length));
+        std::string error;
+        std::string warning;
+        const auto exchanges = sim::ReadRecording(in, error, warning);
+        ASSERT_TRUE(exchanges) << length << ": " << error;
+        EXPECT_EQ(exchanges->size(), 2u) << length;
+        EXPECT_EQ(warning.rfind("line 3 of the recording is cut short and left out (", 0), 0u) << warning;
+
+        std::istringstream terminated(whole + line.substr(0, length) + "\n" + whole);
+        EXPECT_FALSE(sim::ReadRecording(terminated, error, warning)) << length;
+        EXPECT_EQ(error.rfind("line 2 of the recording: ", 0), 0u) << error;
+    }
+    // A whole last line without its newline is simply the last exchange.
+    std::istringstream in(whole + line);
+    std::string error;
+    std::string warning;
+    const auto exchanges = sim::ReadRecording(in, error, warning);
+    ASSERT_TRUE(exchanges) << error;
+    EXPECT_EQ(exchanges->size(), 2u);
+    EXPECT_EQ(warning, "");
+}
+
+TEST(Replay, SignsimAnswersFromARecordingWithACutLastLine)
+{
+    testsupport::TempDir dir;
+    {
+        std::ofstream out(dir.File("rec.jsonl"), std::ios::binary);
+        out << ProbeLine(",\"firstByteMs\":1,\"completeMs\":2") << "\n"
+            << ProbeLine(",\"firstByteMs\":1,\"com");
+    }
+    testsupport::SimProcess::Options options;
+    options.extraArgs = {"--replay", dir.File("rec.jsonl")};
+    testsupport::SimProcess sim(options);
+    const platform::UniqueFd client = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    simtest::WriteAll(client.Get(), *sim::ParseHexBytes(kProbe));
+    EXPECT_EQ(simtest::ReadReply(client.Get(), 2000).bytes,
+              *sim::ParseHexBytes(std::string(kProbeReply) + " 00"));
 }
 
 TEST(Replay, AnswersByCommandAndDataInRecordedOrderAndLogsUnknownRequests)
@@ -100,7 +208,8 @@ TEST(Replay, ARecordingThatCannotBeReadIsNamed)
 {
     sim::SimLog log;
     std::string error;
-    EXPECT_FALSE(sim::ReplayFamily::Load("/nonexistent/rec.jsonl", {0x00}, log, error));
+    std::string warning;
+    EXPECT_FALSE(sim::ReplayFamily::Load("/nonexistent/rec.jsonl", {0x00}, log, error, warning));
     EXPECT_EQ(error, "cannot read the recording /nonexistent/rec.jsonl");
 }
 

@@ -235,6 +235,44 @@ TEST_F(SignsimGif, RecordsTheNextSecondsOfVirtualTime)
     EXPECT_EQ(static_cast<unsigned char>(gif[8]) | static_cast<unsigned char>(gif[9]) << 8, 128);
 }
 
+// Ten minutes of the default panel: written frame by frame, the recording's memory
+// does not grow with its length (its 6,000 frames would take 24 MB).
+class SignsimLongGif : public SignsimPanel {
+protected:
+    SignsimLongGif()
+        : SignsimPanel(std::vector<std::string>{"--frozen", "--panel", "256x64", "--render-gif", Gif(),
+                                                "--seconds", "600"})
+    {
+    }
+    static std::string Gif()
+    {
+        static const testsupport::TempDir folder("panel-long-gif");
+        return folder.File("panel.gif");
+    }
+    long PeakResidentKb() const
+    {
+        const std::string status =
+            testsupport::ReadTextFile("/proc/" + std::to_string(sim_.Pid()) + "/status");
+        const std::size_t at = status.find("VmHWM:");
+        return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+    }
+};
+
+TEST_F(SignsimLongGif, MemoryStaysBoundedWhateverTheLength)
+{
+    // A dark panel: the frames cost the same to keep, and little to encode.
+    const long before = PeakResidentKb();
+    Advance(600'000);
+    for (int i = 0; i < 1200 && access(Gif().c_str(), F_OK) != 0; ++i) usleep(100'000);
+    ASSERT_EQ(access(Gif().c_str(), F_OK), 0) << "no GIF after two minutes";
+    EXPECT_LT(PeakResidentKb() - before, 8 * 1024) << "peak resident KB before " << before;
+    EXPECT_NE(access((Gif() + ".part").c_str(), F_OK), 0);
+    const std::string gif = testsupport::ReadTextFile(Gif());
+    ASSERT_GE(gif.size(), 13u);
+    EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+    EXPECT_EQ(gif.back(), ';');  // the trailer: the file is whole
+}
+
 }  // namespace
 
 TEST(SignsimPanelStart, AMissingVocabularyIsAClearErrorAtStart)

@@ -1,0 +1,7 @@
+#include "platform/program_arguments.h"
+
+namespace platform {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+}  // namespace platform
