@@ -38,7 +38,7 @@ std::string Shown(std::string_view text, std::size_t at)
         return "'" + std::string(text.substr(at, end - at)) + "'";
     }
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    return std::string("byte 0x") + kDigits[code >> 4] + kDigits[code & 0x0F];
+    return std::string("(byte 0x") + kDigits[code >> 4] + kDigits[code & 0x0F] + ")";
 }
 
 TypedFrame Refused(std::string_view text, std::size_t at, const std::string& why)

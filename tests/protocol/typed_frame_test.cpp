@@ -59,7 +59,7 @@ TEST(TypedFrame, RefusesTextThatIsNotHexPairsNamingThePosition)
         {"7E 0G", "Frame not sent: character 5 'G' is not a hex digit"},
         {"7E 01-02", "Frame not sent: character 6 '-' is not a hex digit"},
         {"7E xy", "Frame not sent: character 4 'x' is not a hex digit"},
-        {std::string("7E 01 ") + '\0' + "2 03", "Frame not sent: character 7 byte 0x00 is not a hex digit"},
+        {std::string("7E 01 ") + '\0' + "2 03", "Frame not sent: character 7 (byte 0x00) is not a hex digit"},
         // Positions count characters, not the bytes of their UTF-8 form.
         {"\xC3\xA9\xC3\xA9 \xC3\xA9", "Frame not sent: character 1 '\xC3\xA9' is not a hex digit"},
         {"01 \xC3\xA9", "Frame not sent: character 4 '\xC3\xA9' is not a hex digit"},
