@@ -29,6 +29,8 @@ public:
     Clock::time_point NextDone(Clock::time_point readyAt) const { return DoneAt(readyAt, 1); }
     // When the next `count` bytes ready since readyAt will all have crossed.
     Clock::time_point DoneAt(Clock::time_point readyAt, std::size_t count) const;
+    // When the last byte the line has carried so far had crossed.
+    Clock::time_point Crossed() const { return busyUntil_; }
     // The far end took nothing for a while: the line was idle until now, and the
     // next byte starts from here instead of catching up in a burst.
     void Stall(Clock::time_point now);

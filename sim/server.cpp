@@ -243,7 +243,9 @@ void Server::FeedPtyInbound(Clock::time_point now, bool all)
     if (left == 0) return;
     const std::span<const std::uint8_t> arrived(ptyIn_.bytes.data() + ptyIn_.fed, left);
     ptyIn_.fed += left;
-    Received(pty_, arrived, false, now);
+    // The sign takes the bytes when they have crossed, not when the loop woke to see
+    // that: a wake that came late does not make the answer late.
+    Received(pty_, arrived, false, !all && ptyIn_.line.Paced() ? ptyIn_.line.Crossed() : now);
     if (ptyIn_.fed == ptyIn_.bytes.size()) {
         ptyIn_.bytes.clear();
         ptyIn_.fed = 0;

@@ -10,6 +10,8 @@ namespace links {
 struct ExchangeTiming {
     std::optional<double> firstByteMs;
     std::optional<double> completeMs;
+    // The send path refused the frame before opening the link: nothing was sent.
+    bool notSent = false;
 
     static double MsBetween(std::chrono::steady_clock::time_point from,
                             std::chrono::steady_clock::time_point to)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/frame_text.h"
 #include "protocol/typed_frame.h"
 
 namespace links {
@@ -39,6 +40,15 @@ private:
 // at most while the worker runs (the worker wakes it when it ends), so a quick page
 // costs no wake-ups of its own.
 constexpr auto kPumpInterval = std::chrono::milliseconds(16);
+
+// A check field as the monitor shows it: "68 CE".
+std::string CheckText(std::uint16_t check)
+{
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(check >> 8), static_cast<std::uint8_t>(check)};
+    std::string text = protocol::HexText(bytes);
+    text.pop_back();
+    return text;
+}
 
 // Sets a flag for a scope.
 class Raised {
@@ -128,16 +138,9 @@ int LinkSession::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 
 int LinkSession::SendFrameText(const SendRequest& request)
 {
-    protocol::TypedFrame frame = protocol::ReadTypedFrame(request.frameText);
-    if (!frame.ok()) {
-        // Nothing leaves: the exchange is recorded as not sent, like a refused one.
-        MonitorLog(monitor_, "ERROR", frame.error, true);
-        ExchangeRecord unsent;
-        unsent.refused = true;
-        Record(std::move(unsent));
-        return 0;
-    }
-    return Run(std::move(frame.bytes),
+    // A text that is not hex pairs sends nothing: the send path says so and the
+    // exchange is recorded as not sent.
+    return Run(protocol::ReadTypedFrame(request.frameText).bytes,
                [&request](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
                    return links::SendFrameText(request, reply, monitor, &timing);
                });
@@ -209,6 +212,14 @@ int LinkSession::Run(std::vector<std::uint8_t> sent, const Exchange& exchange)
     }
     record.firstByteMs = timing.firstByteMs;
     record.completeMs = timing.completeMs;
+    record.notSent = timing.notSent;
+    // The bench takes a reply whatever its check; the monitor says when it is wrong.
+    if (const auto check = record.Check(); check && !check->Good()) {
+        MonitorLog(
+            monitor_, "CHECK",
+            "Reply check expected " + CheckText(check->expected) + ", got " + CheckText(check->received),
+            false);
+    }
     Record(std::move(record));
     return count;
 }

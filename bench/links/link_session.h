@@ -40,7 +40,7 @@ public:
 
     // One exchange over Link(), as links::SendFrameText and links::ExchangeBytes. A
     // text that is not hex pairs is not sent: its ERROR line, result 0, and a record
-    // that says nothing was sent.
+    // marked notSent.
     int SendFrameText(const std::string& frameText);
     // A frame already in bytes, as links::SendFrame.
     int SendFrame(std::span<const std::uint8_t> frame);

@@ -12,9 +12,10 @@ namespace {
 
 // The working buffer holds 2,047 characters; longer text is refused whole rather
 // than cut, so a frame is never sent truncated.
-bool FitsFrameText(std::size_t characters, Monitor& monitor)
+bool FitsFrameText(std::size_t characters, Monitor& monitor, ExchangeTiming* timing)
 {
     if (characters <= protocol::kMaxFrameTextChars) return true;
+    if (timing) timing->notSent = true;
     MonitorLog(monitor, "ERROR",
                "Frame text too long: " + std::to_string(characters) + " characters, the limit is " +
                    std::to_string(protocol::kMaxFrameTextChars),
@@ -37,9 +38,10 @@ int Exchange(const SendRequest& request, std::span<const std::uint8_t> bytes, co
 
 int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
 {
-    if (!FitsFrameText(request.frameText.size(), monitor)) return 0;
+    if (!FitsFrameText(request.frameText.size(), monitor, timing)) return 0;
     const protocol::TypedFrame frame = protocol::ReadTypedFrame(request.frameText);
     if (!frame.ok()) {
+        if (timing) timing->notSent = true;
         MonitorLog(monitor, "ERROR", frame.error, true);
         return 0;
     }
@@ -49,7 +51,7 @@ int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monit
 int SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame, ReplyBuffer& reply,
               Monitor& monitor, ExchangeTiming* timing)
 {
-    if (!FitsFrameText(3 * frame.size(), monitor)) return 0;
+    if (!FitsFrameText(3 * frame.size(), monitor, timing)) return 0;
     return Exchange(request, frame, protocol::HexText(frame), reply, monitor, timing);
 }
 

@@ -72,19 +72,27 @@ std::string JUnitXml(const std::vector<ScriptResult>& scripts)
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement("testsuites");
-    const BatchTotals totals = CountCases(scripts);
-    xml.writeAttribute("tests", QString::number(totals.cases));
-    xml.writeAttribute("failures", QString::number(totals.failed));
-    for (const ScriptResult& script : scripts) {
-        int failures = 0;
-        int errors = 0;
-        for (const CaseResult& result : script.cases) {
+    // A case that stopped on an error counts as an error, not as a failure too.
+    const auto count = [](const std::vector<CaseResult>& cases, int& failures, int& errors) {
+        for (const CaseResult& result : cases) {
             if (!result.error.empty()) {
                 ++errors;
             } else if (!result.failures.empty()) {
                 ++failures;
             }
         }
+    };
+    const BatchTotals totals = CountCases(scripts);
+    int allFailures = 0;
+    int allErrors = 0;
+    for (const ScriptResult& script : scripts) count(script.cases, allFailures, allErrors);
+    xml.writeAttribute("tests", QString::number(totals.cases));
+    xml.writeAttribute("failures", QString::number(allFailures));
+    xml.writeAttribute("errors", QString::number(allErrors));
+    for (const ScriptResult& script : scripts) {
+        int failures = 0;
+        int errors = 0;
+        count(script.cases, failures, errors);
         xml.writeStartElement("testsuite");
         xml.writeAttribute("name", XmlSafe(script.name));
         xml.writeAttribute("tests", QString::number(script.cases.size()));

@@ -157,7 +157,7 @@ void BatchRunner::Print(const std::string& line)
 int BatchRunner::Fail(const std::string& what)
 {
     lastError_ = what;
-    Print(what);
+    Print(place_ + what);
     return 2;
 }
 
@@ -190,6 +190,11 @@ int BatchRunner::Run(std::istream& script)
 
 int BatchRunner::RunLine(const std::string& text)
 {
+    // Text handed on to a control would end at the NUL and the rest of the line be
+    // lost (a frame sent cut short): the line is refused whole.
+    if (const auto nul = text.find('\0'); nul != std::string::npos) {
+        return Fail("a NUL byte at column " + std::to_string(nul + 1) + ": the line is refused");
+    }
     const BatchLine line = ParseBatchLine(text);
     const std::string& command = line.command;
     if (command.empty()) {

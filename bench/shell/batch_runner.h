@@ -4,6 +4,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QWidget;
 
@@ -34,8 +35,8 @@ class BatchRunner {
 public:
     BatchRunner(TForm1& form, BatchSession& session);
 
-    // 0 when every line ran; 2 at the first unknown control, item or command (a line
-    // naming it is printed); 1 when the file cannot be read.
+    // 0 when every line ran; 2 at the first unknown control, item or command or a line
+    // holding a NUL byte (a line naming it is printed); 1 when the file cannot be read.
     int Run(std::istream& script);
     int RunFile(const std::string& path);
     // One line; 0 or 2 as above.
@@ -45,6 +46,8 @@ public:
     QWidget* Control(const std::string& name) const;
     // The line printed for the last line that returned 2.
     const std::string& LastError() const { return lastError_; }
+    // What the printed error starts with, to say where the line is ("a.txt:6: ").
+    void SetPlace(std::string place) { place_ = std::move(place); }
 
 private:
     int Fail(const std::string& what);
@@ -53,6 +56,7 @@ private:
     TForm1& form_;
     BatchSession& session_;
     std::string lastError_;
+    std::string place_;
 };
 
 }  // namespace shell

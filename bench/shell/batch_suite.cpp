@@ -32,10 +32,18 @@ bool Complete(const links::ExchangeRecord& record)
 
 std::string TwoDigits(std::uint8_t byte) { return HexPairs(std::span(&byte, 1)); }
 
+// A reply's check field as received: "68 CF".
+std::string CheckText(const links::ReplyCheck& check)
+{
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(check.received >> 8),
+                                  static_cast<std::uint8_t>(check.received)};
+    return HexPairs(bytes);
+}
+
 // A failure seen during an action line, held until the next action line or the
 // case's end: an expect line right after it may accept it.
 struct Pending {
-    enum class Kind { Silence, Status, Transfer };
+    enum class Kind { Silence, Status, Check, Transfer, NotSent };
     int line = 0;
     std::string text;
     Kind kind = Kind::Transfer;
@@ -71,32 +79,40 @@ public:
         // own only when they fail. A script without cases is one case.
         Begin(script_.name, lines, 0, !named);
         int status = 0;
-        for (std::size_t i = 0; i < lines.size() && status != 2; ++i) {
+        for (std::size_t i = 0; i < lines.size() && status == 0; ++i) {
             lineNumber_ = static_cast<int>(i) + 1;
+            runner_.SetPlace(script_.name + ":" + std::to_string(lineNumber_) + ": ");
             const BatchLine line = ParseBatchLine(lines[i]);
-            if (line.command.empty()) continue;
-            if (line.command == "case") {
-                End();
-                Begin(TextAfterCommand(lines[i]), lines, i + 1, true);
-                continue;
+            // A line with a NUL byte is the runner's to refuse, whatever its command.
+            if (lines[i].find('\0') == std::string::npos) {
+                if (line.command.empty()) continue;
+                if (line.command == "case") {
+                    End();
+                    Begin(TextAfterCommand(lines[i]), lines, i + 1, true);
+                    continue;
+                }
+                if (skipping_ || line.command == "allow-failures") continue;
+                if (IsVerdictCommand(line.command)) {
+                    Judge(line, TextAfterCommand(lines[i]));
+                    continue;
+                }
+                if (Settle()) continue;
             }
-            if (skipping_) continue;
-            if (line.command == "allow-failures") continue;
-            if (IsVerdictCommand(line.command)) {
-                Judge(line, TextAfterCommand(lines[i]));
-                continue;
-            }
-            if (Settle()) continue;
             if (runner_.RunLine(lines[i]) == 2) {
                 current_.error = "line " + std::to_string(lineNumber_) + ": " + runner_.LastError();
                 show_ = true;
                 status = 2;
+            } else if (!session_.stopped.empty()) {
+                Settle();
+                current_.error = "line " + std::to_string(lineNumber_) + ": " + session_.stopped;
+                show_ = true;
+                status = 1;
             }
         }
         End();
         session_.print = print;
         script_.seconds = SecondsSince(started);
-        if (status == 2) return 2;
+        if (status != 0) return status;
         const bool failed = std::any_of(script_.cases.begin(), script_.cases.end(),
                                         [](const CaseResult& c) { return !c.Passed(); });
         return failed ? 1 : 0;
@@ -180,7 +196,12 @@ private:
         last_ = record;
         ++exchanges_;
         if (allowFailures_) return;
-        if (!record.Answered()) {
+        if (record.notSent) {
+            // The bench refused the frame itself: no sign was asked, so this is no silence.
+            pending_.push_back({lineNumber_,
+                                "expected the frame sent, got it refused by the bench (not sent)",
+                                Pending::Kind::NotSent, exchanges_, -1});
+        } else if (!record.Answered()) {
             pending_.push_back(
                 {lineNumber_, "expected a reply, got none", Pending::Kind::Silence, exchanges_, -1});
         } else if (!Complete(record)) {
@@ -188,9 +209,18 @@ private:
                                 "expected a whole reply, got " + std::to_string(record.reply.size()) +
                                     " bytes without its end",
                                 Pending::Kind::Silence, exchanges_, -1});
-        } else if (const auto status = record.Status(); status && *status != 0) {
-            pending_.push_back({lineNumber_, "expected status 00, got " + TwoDigits(*status),
-                                Pending::Kind::Status, exchanges_, -1});
+        } else {
+            if (const auto check = record.Check(); check && !check->Good()) {
+                pending_.push_back({lineNumber_,
+                                    "expected a reply with a good check, got " + CheckText(*check),
+                                    Pending::Kind::Check, exchanges_, -1});
+            }
+            // Status 02 is how a sign says a listing of programs has no more to list.
+            if (const auto status = record.Status();
+                status && *status != 0 && !EndsProgramListing(record.sent, record.reply)) {
+                pending_.push_back({lineNumber_, "expected status 00, got " + TwoDigits(*status),
+                                    Pending::Kind::Status, exchanges_, -1});
+            }
         }
     }
 
@@ -233,20 +263,36 @@ private:
             }
         } else if (command == "expect-reply") {
             const auto pattern = ParseReplyPattern(text);
+            if (!pattern) {
+                return Malformed(command, text, "byte pairs separated by blanks, ** for any byte");
+            }
             expected = "reply " + text;
-            got = !last_ ? "no exchange" : last_->Answered() ? "reply " + HexPairs(last_->reply) : "no reply";
-            holds = pattern && last_ && ReplyStartsWith(last_->reply, *pattern);
-            if (!pattern) got = "a pattern of byte pairs";
+            got = Got();
+            holds = last_ && ReplyStartsWith(last_->reply, *pattern);
             // A pattern that reaches the status byte checks the status too.
-            if (pattern && pattern->size() > 10 && (*pattern)[10]) Accept(Pending::Kind::Status);
+            if (pattern->size() > 10 && (*pattern)[10]) Accept(Pending::Kind::Status);
             if (!holds) Accept(Pending::Kind::Silence);
         } else if (command == "expect-status") {
             const auto pattern = ParseReplyPattern(line.name);
+            if (!pattern || pattern->size() != 1 || !(*pattern)[0]) {
+                return Malformed(command, line.name, "one byte in two hex digits");
+            }
             expected = "status " + line.name;
             const auto status = last_ ? last_->Status() : std::nullopt;
-            got = !last_ ? "no exchange" : status ? "status " + TwoDigits(*status) : "no status";
-            holds = pattern && pattern->size() == 1 && (*pattern)[0] && status && *status == *(*pattern)[0];
+            got = !last_ || last_->notSent || !last_->Answered() ? Got()
+                  : status                                       ? "status " + TwoDigits(*status)
+                                                                 : "no status";
+            holds = status && !last_->notSent && *status == *(*pattern)[0];
             Accept(Pending::Kind::Status);
+            if (!holds) Accept(Pending::Kind::Silence);
+        } else if (command == "expect-check") {
+            const std::string& want = line.name;
+            if (want != "good" && want != "bad") return Malformed(command, want, "good or bad");
+            const auto check = last_ && !last_->notSent ? last_->Check() : std::nullopt;
+            expected = "a reply with a " + want + " check";
+            got = !check ? Got() : (check->Good() ? "a good check " : "a bad check ") + CheckText(*check);
+            holds = check && check->Good() == (want == "good");
+            Accept(Pending::Kind::Check);
             if (!holds) Accept(Pending::Kind::Silence);
         } else if (command == "expect-box") {
             expected = "box " + text;
@@ -255,13 +301,29 @@ private:
             Accept(Pending::Kind::Transfer);
         } else if (command == "expect-silence") {
             expected = "no reply";
-            got = !last_ ? "no exchange" : last_->Answered() ? "reply " + HexPairs(last_->reply) : "no reply";
-            holds = last_ && !last_->Answered();
+            got = Got();
+            holds = last_ && !last_->notSent && !last_->Answered();
             Accept(Pending::Kind::Silence);
         }
         if (holds) return;
         Settle();
         Fail(lineNumber_, "expected " + expected + ", got " + got);
+    }
+
+    // What the last exchange came to, for an expect line that did not hold.
+    std::string Got() const
+    {
+        if (!last_) return "no exchange";
+        if (last_->notSent) return "no frame sent (the bench refused it)";
+        return last_->Answered() ? "reply " + HexPairs(last_->reply) : "no reply";
+    }
+
+    // A verdict line that cannot be read fails its case and says so, rather than
+    // comparing the reply with something it never stated.
+    void Malformed(const std::string& command, const std::string& text, const std::string& form)
+    {
+        Settle();
+        Fail(lineNumber_, "malformed " + command + " line: \"" + text + "\" is not " + form);
     }
 
     TForm1& form_;
@@ -306,14 +368,17 @@ std::string TimeLine(bool answered, std::optional<double> firstByteMs, std::opti
     return "[TIME] first byte " + Shown(firstByteMs) + ", complete " + Shown(completeMs);
 }
 
-BatchSuite::BatchSuite(TForm1& form, BatchSession& session) : form_(form), session_(session) {}
+BatchSuite::BatchSuite(TForm1& form, BatchSession& session, bool judgeEvery)
+    : form_(form), session_(session), judgeEvery_(judgeEvery)
+{
+}
 
 int BatchSuite::Run(const std::vector<std::string>& paths)
 {
     const auto* time = form_.findChild<QCheckBox*>("CheckBoxTime");
     const ExchangeListeners::Subscription counting =
         form_.Exchanges().Add([this, time](const links::ExchangeRecord& record) {
-            if (record.refused) return;
+            if (record.refused || record.notSent) return;
             ++totals_.exchanges;
             ++(record.Answered() ? totals_.replies : totals_.silences);
             if (record.Answered() && record.completeMs) totals_.replyMs.push_back(*record.completeMs);
@@ -322,6 +387,7 @@ int BatchSuite::Run(const std::vector<std::string>& paths)
         });
     int worst = 0;
     for (const std::string& path : paths) {
+        if (!session_.stopped.empty()) break;
         const std::string name = std::filesystem::path(path).filename().string();
         std::ifstream file(path);
         if (!file) {
@@ -335,7 +401,7 @@ int BatchSuite::Run(const std::vector<std::string>& paths)
             continue;
         }
         const std::vector<std::string> lines = ReadLines(file);
-        if (HasVerdicts(lines)) {
+        if (judgeEvery_ || HasVerdicts(lines)) {
             judged_ = true;
             CaseRun run(form_, session_, name);
             worst = std::max(worst, run.Run(lines));
@@ -354,9 +420,15 @@ int BatchSuite::Run(const std::vector<std::string>& paths)
         CaseResult whole;
         whole.name = name;
         for (std::size_t i = 0; i < lines.size(); ++i) {
+            runner.SetPlace(name + ":" + std::to_string(i + 1) + ": ");
             if (runner.RunLine(lines[i]) != 0) {
                 whole.error = "line " + std::to_string(i + 1) + ": " + runner.LastError();
                 worst = 2;
+                break;
+            }
+            if (!session_.stopped.empty()) {
+                whole.error = "line " + std::to_string(i + 1) + ": " + session_.stopped;
+                worst = std::max(worst, 1);
                 break;
             }
         }
@@ -379,9 +451,11 @@ namespace shell {
 int RunBatchScripts(TForm1& form, BatchSession& session, const std::vector<std::string>& paths,
                     const std::optional<std::string>& junit)
 {
-    BatchSuite suite(form, session);
+    // A report is read by CI: every script there is judged, verdict lines or not.
+    BatchSuite suite(form, session, junit.has_value());
     int status = suite.Run(paths);
     if (suite.Judged() || junit) session.print(SummaryLine(suite.Totals()));
+    if (!session.stopped.empty()) status = std::max(status, 1);
     if (std::string why; junit && !platform::WriteFileAtomically(*junit, JUnitXml(suite.Results()), &why)) {
         session.print("cannot write the report " + *junit + ": " + why);
         status = std::max(status, 1);

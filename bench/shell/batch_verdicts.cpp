@@ -6,14 +6,15 @@
 #include <sstream>
 
 #include "protocol/hex_byte.h"
+#include "protocol/unescape.h"
 
 namespace shell {
 
 bool IsVerdictCommand(const std::string& command)
 {
-    static const char* const kVerdicts[] = {"case",           "expect",        "expect-grid",
-                                            "expect-reply",   "expect-status", "expect-box",
-                                            "expect-silence", "allow-failures"};
+    static const char* const kVerdicts[] = {"case",         "expect",         "expect-grid",
+                                            "expect-reply", "expect-status",  "expect-check",
+                                            "expect-box",   "expect-silence", "allow-failures"};
     return std::any_of(std::begin(kVerdicts), std::end(kVerdicts),
                        [&](const char* verdict) { return command == verdict; });
 }
@@ -56,6 +57,20 @@ bool ReplyStartsWith(std::span<const std::uint8_t> reply, const ReplyPattern& pa
         if (pattern[i] && *pattern[i] != reply[i]) return false;
     }
     return true;
+}
+
+bool EndsProgramListing(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> reply)
+{
+    static const std::uint8_t kAlas[] = {0x41, 0x4C, 0x41, 0x53};
+    if (sent.empty() || sent[0] != 0x7E || reply.size() <= 10 || reply[10] != 0x02) return false;
+    // The request as written is escaped; its fields count in the unescaped frame.
+    std::vector<std::uint8_t> request(sent.begin(), sent.end());
+    request.resize(protocol::UnescapeReply(request.data(), request.size()));
+    if (request.size() <= 10) return false;
+    const auto isAlas = [](std::span<const std::uint8_t> frame) {
+        return std::equal(std::begin(kAlas), std::end(kAlas), frame.begin() + 6);
+    };
+    return isAlas(request) && isAlas(reply) && (request[10] == 0x00 || request[10] == 0x10);
 }
 
 std::string HexPairs(std::span<const std::uint8_t> bytes)

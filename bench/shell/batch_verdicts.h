@@ -9,8 +9,8 @@
 namespace shell {
 
 // Lines of a batch script that judge a run rather than act: case, expect,
-// expect-grid, expect-reply, expect-status, expect-box, expect-silence and
-// allow-failures. A script with none of them is judged as before (every line ran).
+// expect-grid, expect-reply, expect-status, expect-check, expect-box, expect-silence
+// and allow-failures. A script with none of them is judged as before (every line ran).
 bool IsVerdictCommand(const std::string& command);
 
 // The text after a line's command and the one blank that follows it, line end
@@ -22,6 +22,10 @@ std::string TextAfterCommand(const std::string& line);
 using ReplyPattern = std::vector<std::optional<std::uint8_t>>;
 std::optional<ReplyPattern> ParseReplyPattern(const std::string& text);
 bool ReplyStartsWith(std::span<const std::uint8_t> reply, const ReplyPattern& pattern);
+
+// Whether a reply with status 02 ends a listing of programs: the sign's answer to
+// an ALAS request of a listing (query 00 or 10) when no program is left to list.
+bool EndsProgramListing(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> reply);
 
 // Bytes as "7E 01 FE", upper case, separated by blanks.
 std::string HexPairs(std::span<const std::uint8_t> bytes);

@@ -82,19 +82,20 @@ std::string BenchUsage()
            "visible, cancel N, sleep MS; # starts a comment. Monitor lines, boxes\n"
            "([BOX] ...) and the protocol view after each click ([VIEW] ...) are printed.\n"
            "Verdict lines judge the run: case NAME, expect NAME TEXT, expect-grid NAME\n"
-           "ROW TEXT, expect-reply HEX (** for any byte), expect-status XX, expect-box\n"
-           "TEXT, expect-silence, allow-failures. A failed one prints\n"
+           "ROW TEXT, expect-reply HEX (** for any byte), expect-status XX, expect-check\n"
+           "good|bad, expect-box TEXT, expect-silence, allow-failures. A failed one prints\n"
            "[FAIL] line N: expected ..., got ...; so does an exchange without a reply, a\n"
-           "reply status other than 00 or a stopped transfer, unless the case allows\n"
-           "failures.\n"
+           "reply with a wrong check or a status other than 00, a frame the bench did not\n"
+           "send or a stopped transfer, unless the case allows failures. With --junit\n"
+           "every script is judged, verdict lines or not.\n"
            "\n"
            "Without --batch the window needs a display: DISPLAY, WAYLAND_DISPLAY,\n"
            "QT_QPA_PLATFORM or --platform.\n"
            "\n"
            "Exit status: 0 when done (every case passed), 1 when a case failed, a script\n"
-           "cannot be read, the window cannot start or the home folder cannot be\n"
-           "prepared, 2 for a wrong command line or a batch line that names an unknown\n"
-           "control, item or command.\n";
+           "cannot be read, the recording cannot be written, the window cannot start or\n"
+           "the home folder cannot be prepared, 2 for a wrong command line or a batch\n"
+           "line that names an unknown control, item or command.\n";
 }
 
 DisplayInputs DisplayInputsFromProcess()

@@ -19,6 +19,9 @@ struct BatchSession {
     std::deque<std::string> fileAnswers;            // next file dialog; cancel when empty
     std::deque<long long> cancelAfterPages;         // next long transfer: Cancel after N answered pages
     std::function<void(const std::string&)> print;  // one line on standard output
+    // Not empty: a fault outside the script (a recording that cannot be written) ends
+    // the run after the line that met it; the text says why.
+    std::string stopped;
 };
 
 // Who answers the window's boxes, file dialogs and progress: the operator through Qt

@@ -1,6 +1,8 @@
 #include "bench/shell/exchange_recorder.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "bench/shell/batch_verdicts.h"
 
@@ -31,13 +33,20 @@ bool ExchangeRecorder::Open(const std::string& path)
     out_.clear();
     out_.open(path, std::ios::out | std::ios::trunc);
     path_ = path;
+    error_.clear();
     return out_.is_open();
 }
 
-void ExchangeRecorder::Write(const links::ExchangeRecord& record)
+bool ExchangeRecorder::Write(const links::ExchangeRecord& record)
 {
-    if (!out_.is_open() || record.refused) return;
+    if (!out_.is_open() || record.refused || record.notSent) return true;
+    errno = 0;
     out_ << RecordLine(record) << '\n' << std::flush;
+    if (out_) return true;
+    const int why = errno;
+    error_ = why != 0 ? std::strerror(why) : std::string("write error");
+    out_.close();
+    return false;
 }
 
 }  // namespace shell

@@ -15,7 +15,7 @@ namespace shell {
 std::string RecordLine(const links::ExchangeRecord& record);
 
 // Writes every exchange it is given to a file, a line each, flushed at once so a
-// recording survives a crash of the bench.
+// recording survives a crash of the bench and a write error shows at once.
 class ExchangeRecorder {
 public:
     // Empties or creates the file; false when it cannot be written.
@@ -23,12 +23,17 @@ public:
     void Close() { out_.close(); }
     bool IsOpen() const { return out_.is_open(); }
     const std::string& Path() const { return path_; }
-    // An exchange refused because another ran sent nothing and is not written.
-    void Write(const links::ExchangeRecord& record);
+    // An exchange that sent nothing (refused because another ran, or by the bench
+    // itself) is not written. False when the line could not be written whole (a full
+    // disk): Error() says why and the recorder is closed, so nothing more is lost
+    // silently.
+    bool Write(const links::ExchangeRecord& record);
+    const std::string& Error() const { return error_; }
 
 private:
     std::ofstream out_;
     std::string path_;
+    std::string error_;
 };
 
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include "bench/shell/exchange_recorder.h"
 #include "bench/shell/home_folder.h"
 #include "bench/shell/tform1.h"
+#include "bench/shell/toolkit_messages.h"
 
 int main(int argc, char** argv)
 {
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     }
     if (arguments.batch || arguments.controls) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The error stream of a run without a window carries the bench's own messages.
+        qInstallMessageHandler(shell::DropToolkitMessages);
     } else if (arguments.platform) {
         ::setenv("QT_QPA_PLATFORM", arguments.platform->c_str(), 1);
     }
@@ -58,13 +61,27 @@ int main(int argc, char** argv)
 
     shell::TForm1 form(home.folder);
     application.SetErrorReporter([&form](const std::string& text) { form.ShowError(text); });
+    shell::BatchSession session;
     shell::ExchangeRecorder recorder;
     if (arguments.record && !recorder.Open(*arguments.record)) {
         std::fprintf(stderr, "signbench: cannot write the recording %s\n", arguments.record->c_str());
         return 1;
     }
+    // A recording that cannot be written ends the run at once rather than lose
+    // exchanges silently.
     const shell::ExchangeListeners::Subscription recording =
-        form.Exchanges().Add([&recorder](const links::ExchangeRecord& record) { recorder.Write(record); });
+        form.Exchanges().Add([&](const links::ExchangeRecord& record) {
+            if (recorder.Write(record)) return;
+            const std::string why = "cannot write the recording " + recorder.Path() + ": " + recorder.Error();
+            std::fprintf(stderr, "signbench: %s\n", why.c_str());
+            if (arguments.batch) {
+                session.stopped = why;
+            } else {
+                form.ShowError("Cannot write the recording " + recorder.Path() + ": " + recorder.Error() +
+                               ". The bench closes.");
+                application.exit(1);
+            }
+        });
 
     if (arguments.controls) {
         form.show();
@@ -73,7 +90,6 @@ int main(int argc, char** argv)
         return 0;
     }
     if (arguments.batch) {
-        shell::BatchSession session;
         session.print = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);

@@ -119,7 +119,12 @@ void MonitorKeeper::ListHistoryDblClick(QListWidgetItem* item)
 void MonitorKeeper::Exchanged(const links::ExchangeRecord& record)
 {
     if (record.refused) return;
-    recorder_.Write(record);
+    if (!recorder_.Write(record)) {
+        const QSignalBlocker blocker(panel_.CheckBoxRecord);
+        panel_.CheckBoxRecord->setChecked(false);
+        window_.showError("Cannot write " + recorder_.Path() + ": " + recorder_.Error() +
+                          "; the recording has stopped");
+    }
     if (history_.Add(protocol::HexText(record.sent))) {
         ShowHistory();
         historyDirty_ = true;

@@ -1,7 +1,11 @@
 #include "bench/shell/tform1.h"
 
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "bench/content/program_scripts.h"
@@ -22,6 +26,7 @@
 #include "bench/shell/link_area.h"
 #include "bench/shell/monitor_keeper.h"
 #include "bench/shell/monitor_splitter.h"
+#include "bench/shell/window_placement.h"
 #include "platform/profile.h"
 #include "protocol/frame_layout.h"
 #include "protocol/frame_text.h"
@@ -75,7 +80,8 @@ void TForm1::AddPages()
 {
     kit::BenchHost& host = *this;
     // Each page scrolls inside its own tab, so a page taller than the window keeps
-    // the tab bar in view and the window stays at 1314 x 712.
+    // the tab bar in view and the window stays at 1314 x 712 (or what the screen has
+    // room for).
     const auto addPage = [this](auto* page, const char* caption) {
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
@@ -125,7 +131,25 @@ void TForm1::showEvent(QShowEvent* event)
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // After FormShow: the captions it sets decide how narrow the layout can go.
+        if (!scripted_) FitToScreen();
     }
+}
+
+void TForm1::FitToScreen()
+{
+    const QScreen* shown = screen();
+    if (!shown) return;
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // Before the window is first mapped a window manager has not said what its frame
+    // takes: keep room for a title bar and thin borders.
+    if (frame.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const int border = 4;
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+    }
+    // The layout's own minimum, as it holds once the window is laid out.
+    if (layout()) layout()->activate();
+    setGeometry(WindowPlacement(size(), minimumSize(), shown->availableGeometry(), frame));
 }
 
 void TForm1::FormShow()
@@ -250,6 +274,7 @@ std::string TForm1::OpenFileName(const std::string& title, const std::string& fi
 
 void TForm1::SetBatchSession(BatchSession* session)
 {
+    scripted_ = session != nullptr;
     dialogs_ = session ? ScriptedDialogs(*session) : WindowDialogs(*this, pump_);
 }
 

@@ -37,7 +37,9 @@ public:
     explicit TForm1(std::string homeFolder, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Boxes and file dialogs are answered from the session while it is set.
+    // Boxes and file dialogs are answered from the session while it is set. A window
+    // shown first without one is fitted within its screen's free area; a scripted one
+    // keeps its designed size.
     void SetBatchSession(BatchSession* session);
     // Told of every exchange the link session ends.
     ExchangeListeners& Exchanges() { return exchanges_; }
@@ -112,6 +114,7 @@ protected:
 private:
     void AddPages();
     void SwitchLanguage(const char* language);
+    void FitToScreen();
     void SetUpMonitor();
     // Fills Memo1 with the given FrameText in the given layout.
     void ShowFrameText(const std::string& frameText, int layout);
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     ExchangeListeners exchanges_;
     bool shown_ = false;
+    bool scripted_ = false;
     std::vector<QString> savedCaptions_;  // SavedCaptions: English, one per switched entry
 
     // The window's frame (top bar, page control, protocol view), the link area and

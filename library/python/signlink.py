@@ -285,6 +285,17 @@ def _number(keys: dict, key: str, default: int) -> int:
         return default
 
 
+# Windows (the zip) names the library file signlink.dll.
+_DEFAULT_LIBRARY = "signlink.dll" if os.name == "nt" else "libsignlink.so.1"
+
+
+def _load_library(path: str) -> ctypes.CDLL:
+    """The library file loaded; 32-bit Windows exports are __stdcall (WinDLL)."""
+    if os.name == "nt" and ctypes.sizeof(ctypes.c_void_p) == 4:
+        return ctypes.WinDLL(path)
+    return ctypes.CDLL(path)
+
+
 def _not_found_message(path: str, given: Optional[str], error: OSError) -> str:
     how = ("the path given" if given else "SIGNLINK_LIBRARY" if os.environ.get("SIGNLINK_LIBRARY")
            else "the default name, as the system's loader finds it")
@@ -329,9 +340,9 @@ class Library:
     """
 
     def __init__(self, path: Optional[str] = None):
-        self.path = path or os.environ.get("SIGNLINK_LIBRARY") or "libsignlink.so.1"
+        self.path = path or os.environ.get("SIGNLINK_LIBRARY") or _DEFAULT_LIBRARY
         try:
-            self._lib = ctypes.CDLL(self.path)
+            self._lib = _load_library(self.path)
         except OSError as error:
             raise LibraryNotFoundError(_not_found_message(self.path, path, error)) from None
         self._open = False

@@ -217,7 +217,7 @@ TEST(LinkSession, WithoutAPumpRunsExchangesInlineWithTheSameLines)
 }
 
 // A typed text that is not hex pairs never reaches the link; the session records it as
-// an exchange that sent nothing, so no silence is counted and no recording holds it.
+// a frame the bench did not send, so no silence is counted and no recording holds it.
 TEST(LinkSession, TextThatIsNotHexPairsIsRecordedAsNotSent)
 {
     SessionOnSign sign;
@@ -228,9 +228,10 @@ TEST(LinkSession, TextThatIsNotHexPairsIsRecordedAsNotSent)
                                   "(a frame is hex byte pairs separated by blanks)",
                                   kSeparator}));
     ASSERT_EQ(sign.records.size(), 1u);
-    EXPECT_TRUE(sign.records[0].refused);
+    EXPECT_TRUE(sign.records[0].notSent);
+    EXPECT_FALSE(sign.records[0].refused) << "the session was not busy";
     EXPECT_TRUE(sign.records[0].sent.empty());
-    EXPECT_EQ(sign.pump.holds, 0) << "no exchange ran";
+    EXPECT_FALSE(sign.records[0].Answered());
 
     EXPECT_EQ(sign.session.SendFrameText("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00"), 15);
     ASSERT_EQ(sign.records.size(), 2u);

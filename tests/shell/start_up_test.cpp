@@ -1,14 +1,20 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "bench/kit/control_text.h"
+#include "bench/shell/window_placement.h"
 #include "tests/shell/window_fixture.h"
+#include "tests/support/paths.h"
 
 namespace {
 
@@ -146,6 +152,64 @@ TEST_F(WindowTest, WithoutScriptsTheEditingFieldsKeepTheirDesignValues)
     EXPECT_EQ(Text("ComboBoxFileId"), "160");
     EXPECT_EQ(Text("LabelMsg"), ".");
     EXPECT_EQ(SettingsText().find("PGM_TEXT"), std::string::npos);
+}
+
+// An operator's window opens within the screen's free area: on a 1280 x 720 screen the
+// window of 1314 x 712 is made narrower, and the pages scroll below their designed
+// size. The window is opened by a child of this test program on such a screen.
+TEST(WindowOnScreen, AnOperatorsWindowOpensWithinASmallScreen)
+{
+    if (std::getenv("SIGN_TEST_SMALL_SCREEN")) {
+        testsupport::TempDir home;
+        shell::TForm1 form(home.Path());
+        form.show();
+        QCoreApplication::processEvents();
+        const QScreen* screen = form.screen();
+        ASSERT_NE(screen, nullptr);
+        const QRect available = screen->availableGeometry();
+        ASSERT_EQ(available.size(), QSize(1280, 720));
+        const QRect frame = form.frameGeometry();
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        return;
+    }
+    testsupport::TempDir dir;
+    testsupport::WriteTextFile(
+        dir.File("screen.json"),
+        R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 720,)"
+        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram(testsupport::BinDir() + "/shell_tests",
+                                {"--gtest_filter=WindowOnScreen.AnOperatorsWindowOpensWithinASmallScreen",
+                                 "-platform", "offscreen:configfile=" + dir.File("screen.json")},
+                                {{"SIGN_TEST_SMALL_SCREEN", "1"}});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+}
+
+TEST(WindowOnScreen, PlacementKeepsTheFrameWithinTheFreeArea)
+{
+    struct Case {
+        const char* what;
+        QRect available;
+        QMargins frame;
+        QSize minimum;
+        QRect expected;
+    };
+    const QSize designed(1314, 712);
+    const Case cases[] = {
+        {"1280 x 720 with a panel", QRect(0, 24, 1280, 696), QMargins(4, 28, 4, 4), QSize(600, 500),
+         QRect(4, 52, 1272, 664)},
+        {"a large screen", QRect(0, 0, 1920, 1080), QMargins(4, 28, 4, 4), QSize(600, 500),
+         QRect(303, 196, 1314, 712)},
+        {"a second screen to the right", QRect(1920, 0, 1920, 1080), QMargins(), QSize(600, 500),
+         QRect(2223, 184, 1314, 712)},
+        {"smaller than the minimum", QRect(0, 0, 640, 480), QMargins(), QSize(700, 500),
+         QRect(0, 0, 700, 500)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::WindowPlacement(designed, c.minimum, c.available, c.frame), c.expected) << c.what;
+    }
 }
 
 }  // namespace

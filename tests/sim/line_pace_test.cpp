@@ -85,3 +85,12 @@ TEST(LinePace, BytesGivenBackCrossAgainAndAStallRestartsTheLine)
     EXPECT_EQ(line.Take(t0, t0 + milliseconds(205), 8), 0u);
     EXPECT_EQ(line.Take(t0, t0 + milliseconds(221), 8), 2u);
 }
+
+TEST(LinePace, SaysWhenTheBytesItCarriedHadCrossed)
+{
+    LinePace line(1000);
+    ASSERT_EQ(line.Take(t0, t0 + milliseconds(35), 10), 3u);
+    EXPECT_EQ(line.Crossed(), t0 + milliseconds(30)) << "asked at 35 ms, the third byte had crossed at 30";
+    line.GiveBack(1);
+    EXPECT_EQ(line.Crossed(), t0 + milliseconds(20));
+}
