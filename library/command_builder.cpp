@@ -195,9 +195,11 @@ std::string FrameInputSection(const std::vector<std::vector<std::uint8_t>>& fram
 
 std::string ReplaceOutputSection(std::string_view oldText, std::string_view section)
 {
-    platform::ProfileText text(oldText);
-    text.EraseSection(kOutput);
-    std::string out = text.Render();
+    // Every [Output] section is cut out of the text as it stands, without taking the
+    // text apart line by line: a run's file of many replies costs one scan.
+    std::string out(oldText);
+    while (const auto span = platform::FindSection(out, kOutput))
+        out.erase(span->begin, span->end - span->begin);
     if (!out.empty() && out.back() != '\n') out += '\n';
     return out + std::string(section);
 }

@@ -1,8 +1,11 @@
 #include "library/frame_input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "library/library_files.h"
+#include "platform/atomic_file.h"
+#include "platform/profile_text.h"
 #include "protocol/hex_byte.h"
 
 namespace signlink {
@@ -10,7 +13,88 @@ namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
+bool SameLetters(std::string_view text, std::string_view lower)
+{
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+// The frame number of a key "0042_LONG" or "0042_DATA" (either case), and which.
+struct FrameKey {
+    int number = 0;
+    bool data = false;
+};
+
+std::optional<FrameKey> ReadFrameKey(std::string_view key)
+{
+    if (key.size() != 9 || key[4] != '_') return std::nullopt;
+    int number = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (key[i] < '0' || key[i] > '9') return std::nullopt;
+        number = number * 10 + (key[i] - '0');
+    }
+    if (SameLetters(key.substr(5), "long")) return FrameKey{number, false};
+    if (SameLetters(key.substr(5), "data")) return FrameKey{number, true};
+    return std::nullopt;
+}
+
+// A value by the library's rules, without a copy: trimmed, unquoted, "@" absent.
+std::optional<std::string_view> ValueView(std::string_view raw)
+{
+    std::string_view text = platform::TrimBlanks(raw);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (text == "@") return std::nullopt;
+    return text;
+}
+
 }  // namespace
+
+FrameInput::FrameInput(std::string content) : content_(std::move(content))
+{
+    std::string_view rest = content_;
+    bool active = false;  // inside the first [Output] section
+    bool seen = false;
+    auto keep = [](std::vector<std::optional<std::string_view>>& values, int number, std::string_view value) {
+        if (values.size() <= static_cast<std::size_t>(number))
+            values.resize(static_cast<std::size_t>(number) + 1);
+        if (!values[static_cast<std::size_t>(number)]) values[static_cast<std::size_t>(number)] = value;
+    };
+    while (!rest.empty()) {
+        const std::size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
+        // A CR is a line end only before LF, as the settings writer reads lines.
+        if (newline != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view text = platform::TrimBlanks(line);
+        if (text.empty() || text.front() == ';' || text.front() == '#') continue;
+        if (text.front() == '[') {
+            const std::size_t close = text.find(']');
+            if (close == std::string_view::npos) continue;
+            const bool output = SameLetters(platform::TrimBlanks(text.substr(1, close - 1)), "output");
+            active = output && !seen;
+            seen = seen || output;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!active || equals == std::string_view::npos) continue;
+        const std::string_view key = platform::TrimBlanks(line.substr(0, equals));
+        const std::string_view value = line.substr(equals + 1);
+        if (const auto frame = ReadFrameKey(key)) {
+            keep(frame->data ? data_ : lengths_, frame->number, value);
+        } else if (SameLetters(key, "frames") && !frames_) {
+            frames_ = value;
+        }
+    }
+}
+
+FrameInput FrameInput::Load(const std::string& path)
+{
+    return FrameInput(platform::ReadWholeFile(path).value_or(std::string()));
+}
 
 std::string FrameNumber(int k)
 {
@@ -22,6 +106,7 @@ std::string FrameNumber(int k)
 std::optional<std::vector<std::uint8_t>> DataTextToBytes(std::string_view text, std::size_t maxBytes)
 {
     std::vector<std::uint8_t> out;
+    out.reserve(std::min(maxBytes, text.size() / 2 + 1));
     std::size_t at = 0;
     while (out.size() < maxBytes && at < text.size()) {
         const char c = text[at];
@@ -48,16 +133,20 @@ std::optional<std::vector<std::uint8_t>> DataTextToBytes(std::string_view text, 
 
 std::optional<int> FrameInput::Count() const
 {
-    const auto count = snapshot_.Int(kOutput, kKeyFrames);
+    const auto text = frames_ ? ValueView(*frames_) : std::nullopt;
+    const auto count = text ? DecimalValue(*text) : std::nullopt;
     if (!count || *count < 0 || *count > kMaxFrames) return std::nullopt;
     return static_cast<int>(*count);
 }
 
 std::optional<std::vector<std::uint8_t>> FrameInput::Frame(int k) const
 {
-    const std::string number = FrameNumber(k);
-    const auto length = snapshot_.Int(kOutput, number + "_LONG");
-    const auto data = snapshot_.Text(kOutput, number + "_DATA");
+    const auto at = static_cast<std::size_t>(k);
+    if (k < 0 || at >= lengths_.size() || at >= data_.size() || !lengths_[at] || !data_[at])
+        return std::nullopt;
+    const auto lengthText = ValueView(*lengths_[at]);
+    const auto length = lengthText ? DecimalValue(*lengthText) : std::nullopt;
+    const auto data = ValueView(*data_[at]);
     if (!length || !data || *length < 0 || *length > kMaxSendContent) return std::nullopt;
     return DataTextToBytes(*data, static_cast<std::size_t>(*length));
 }

@@ -16,10 +16,18 @@ namespace signlink {
 // character.
 std::optional<std::vector<std::uint8_t>> DataTextToBytes(std::string_view text, std::size_t maxBytes);
 
-// FrameInput.dat as Send reads it: read once per run.
+// FrameInput.dat as Send reads it: read once per run. Its lines are read as
+// ProfileSnapshot reads them (the first [Output] section, names without regard to
+// case, the first key of a name, values trimmed and unquoted, "@" absent), but
+// each frame's two values are found by its number, not by a lookup of their names.
 class FrameInput {
 public:
-    explicit FrameInput(ProfileSnapshot snapshot) : snapshot_(std::move(snapshot)) {}
+    explicit FrameInput(std::string content);
+    // An absent or unreadable file reads as empty.
+    static FrameInput Load(const std::string& path);
+    // The values point into the text it holds: neither copied nor moved.
+    FrameInput(const FrameInput&) = delete;
+    FrameInput& operator=(const FrameInput&) = delete;
 
     // The frame count; nullopt when absent, not a number or outside 0..10000.
     std::optional<int> Count() const;
@@ -27,7 +35,10 @@ public:
     std::optional<std::vector<std::uint8_t>> Frame(int k) const;
 
 private:
-    ProfileSnapshot snapshot_;
+    std::string content_;
+    std::optional<std::string_view> frames_;  // raw values, views into content_
+    std::vector<std::optional<std::string_view>> lengths_;
+    std::vector<std::optional<std::string_view>> data_;
 };
 
 // "0042" for 42: the frame number part of the per-frame keys.

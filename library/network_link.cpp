@@ -17,6 +17,11 @@ std::variant<NetworkLink, int> NetworkLink::Open(const std::string& address, lon
     return NetworkLink(std::move(*client), limitMs);
 }
 
+NetworkLink::NetworkLink(platform::TcpClient client, int limitMs)
+    : client_(std::move(client)), limitMs_(limitMs), received_(kReplyBufferBytes)
+{
+}
+
 int NetworkLink::Exchange(std::span<const std::uint8_t> wireFrame, std::vector<std::uint8_t>& reply)
 {
     reply.clear();
@@ -28,22 +33,22 @@ int NetworkLink::Exchange(std::span<const std::uint8_t> wireFrame, std::vector<s
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs_);
-    reply.resize(kReplyBufferBytes);
     std::size_t got = 0;
     bool whole = false;
-    while (got < reply.size()) {
+    while (got < received_.size()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        const std::size_t n = client_.Read(std::span(reply).subspan(got), static_cast<int>(left));
+        // Waiting first spares a receive that would find nothing before the reply.
+        if (left <= 0 || !client_.WaitReadable(static_cast<int>(left))) break;
+        const std::size_t n = client_.Read(std::span(received_).subspan(got), static_cast<int>(left));
         if (n == 0) break;
         got += n;
-        if (IsCompleteReply(std::span(reply).first(got))) {
+        if (IsCompleteReply(std::span(received_).first(got))) {
             whole = true;
             break;
         }
     }
-    reply.resize(got);
+    reply.assign(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(got));
     if (!whole) client_.Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "library/frame_link.h"
 #include "platform/tcp_client.h"
@@ -21,9 +22,10 @@ public:
     int Exchange(std::span<const std::uint8_t> wireFrame, std::vector<std::uint8_t>& reply) override;
 
 private:
-    NetworkLink(platform::TcpClient client, int limitMs) : client_(std::move(client)), limitMs_(limitMs) {}
+    NetworkLink(platform::TcpClient client, int limitMs);
     platform::TcpClient client_;
     int limitMs_;
+    std::vector<std::uint8_t> received_;  // the reply buffer, made once for the run
 };
 
 }  // namespace signlink

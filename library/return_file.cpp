@@ -9,6 +9,7 @@
 #include "library/frame_input.h"
 #include "library/library_files.h"
 #include "library/profile_snapshot.h"
+#include "platform/atomic_file.h"
 #include "platform/file_access.h"
 #include "platform/profile.h"
 #include "protocol/frame_text.h"
@@ -17,6 +18,7 @@ namespace signlink {
 namespace {
 
 constexpr std::size_t kCounterWidth = 11;  // "-2147483648"
+constexpr long long kPageBytes = 4096;     // the unit in which the system writes a file
 
 int ClampToInt(long long value)
 {
@@ -49,7 +51,9 @@ std::optional<ReturnFileWriter> ReturnFileWriter::Begin(const std::string& path,
                                 "\n" + std::string(kKeyFramesTotal) + "=" + std::to_string(frames) + "\n";
     const std::string old = platform::ReadWholeFile(path).value_or(std::string());
     const std::string content = ReplaceOutputSection(old, section);
-    if (!platform::WriteFileAtomically(path, content)) return std::nullopt;
+    // Whole for every reader, but not waited for on the disk: a run's start costs
+    // no flush, and a power cut takes the run with it anyway.
+    if (!platform::ReplaceFileUnflushed(path, content)) return std::nullopt;
 
     auto file = platform::PositionalFile::OpenExisting(path);
     if (!file) return std::nullopt;
@@ -61,15 +65,8 @@ std::optional<ReturnFileWriter> ReturnFileWriter::Begin(const std::string& path,
 
 ReturnFileWriter::ReturnFileWriter(platform::PositionalFile file, long long end, long long errorNoAt,
                                    long long endFlagAt)
-    : file_(std::move(file)), end_(end), errorNoAt_(errorNoAt), endFlagAt_(endFlagAt)
+    : file_(std::move(file)), countersAt_(end), errorNoAt_(errorNoAt), endFlagAt_(endFlagAt)
 {
-}
-
-bool ReturnFileWriter::Append(const std::string& text)
-{
-    if (!file_.WriteAt(end_, text.data(), text.size())) return false;
-    end_ += static_cast<long long>(text.size());
-    return true;
 }
 
 bool ReturnFileWriter::Overwrite(long long at, int value)
@@ -78,31 +75,65 @@ bool ReturnFileWriter::Overwrite(long long at, int value)
     return file_.WriteAt(at, text.data(), text.size());
 }
 
-bool ReturnFileWriter::SetSending(int framePlusOne)
+std::string ReturnFileWriter::Counters() const
 {
-    if (sendingAt_ >= 0) return Overwrite(sendingAt_, framePlusOne);
-    const std::string key = std::string(kKeyFramesSending) + "=";
-    const long long at = end_ + static_cast<long long>(key.size());
-    if (!Append(key + FixedWidthValue(framePlusOne) + "\n")) return false;
-    sendingAt_ = at;
+    // Fixed width, so the counters never grow shorter than what they replace.
+    std::string text;
+    if (sending_ > 0) text += std::string(kKeyFramesSending) + "=" + FixedWidthValue(sending_) + "\n";
+    if (success_ > 0) text += std::string(kKeyFramesSuccess) + "=" + FixedWidthValue(success_) + "\n";
+    return text;
+}
+
+bool ReturnFileWriter::Record(const std::string& lines)
+{
+    const std::string counters = Counters();
+    const std::string text = lines + counters;
+    const long long end = countersAt_ + static_cast<long long>(text.size());
+    const long long nextPage = (countersAt_ / kPageBytes + 1) * kPageBytes;
+    // A kill stops a write at a page boundary: one that stays within a page is whole.
+    if (end <= nextPage || static_cast<long long>(text.size()) > kPageBytes) {
+        if (!file_.WriteAt(countersAt_, text.data(), text.size())) return false;
+        countersAt_ += static_cast<long long>(lines.size());
+        countersBytes_ = counters.size();
+        return true;
+    }
+    // Else the record moves to the next page in steps that each leave whole lines
+    // and counters that agree with the replies: blank lines up to the page, the new
+    // replies and counters there (the old counters, first in the file, still rule),
+    // then the old counters blanked.
+    const long long gapAt = countersAt_ + static_cast<long long>(countersBytes_);
+    const std::string gap(static_cast<std::size_t>(nextPage - gapAt), '\n');
+    const std::string blanks(countersBytes_, '\n');
+    if (!file_.WriteAt(gapAt, gap.data(), gap.size()) || !file_.WriteAt(nextPage, text.data(), text.size()) ||
+        !file_.WriteAt(countersAt_, blanks.data(), blanks.size()))
+        return false;
+    countersAt_ = nextPage + static_cast<long long>(lines.size());
+    countersBytes_ = counters.size();
     return true;
 }
 
-bool ReturnFileWriter::StoreReply(int frame, std::span<const std::uint8_t> reply)
+bool ReturnFileWriter::SetSending(int framePlusOne)
+{
+    const int before = sending_;
+    sending_ = framePlusOne;
+    if (Record({})) return true;
+    sending_ = before;
+    return false;
+}
+
+bool ReturnFileWriter::StoreReply(int frame, std::span<const std::uint8_t> reply, int nextSending)
 {
     const std::string number = FrameNumber(frame);
-    std::string text = number + "_LONG=" + std::to_string(reply.size()) + "\n" + number +
-                       "_DATA=" + protocol::HexText(reply) + "\n";
-    if (successAt_ >= 0) {
-        // The reply is on disk before the counter that announces it.
-        return Append(text) && Overwrite(successAt_, frame + 1);
-    }
-    const std::string key = std::string(kKeyFramesSuccess) + "=";
-    const long long at = end_ + static_cast<long long>(text.size() + key.size());
-    text += key + FixedWidthValue(frame + 1) + "\n";
-    if (!Append(text)) return false;
-    successAt_ = at;
-    return true;
+    const std::string lines = number + "_LONG=" + std::to_string(reply.size()) + "\n" + number +
+                              "_DATA=" + protocol::HexText(reply) + "\n";
+    const int sendingBefore = sending_;
+    const int successBefore = success_;
+    sending_ = nextSending;
+    success_ = frame + 1;
+    if (Record(lines)) return true;
+    sending_ = sendingBefore;
+    success_ = successBefore;
+    return false;
 }
 
 bool ReturnFileWriter::SetErrorNo(int code) { return Overwrite(errorNoAt_, code); }

@@ -11,10 +11,14 @@
 namespace signlink {
 
 // Records a run in FrameReturn.dat so that another process can follow it: the start
-// of the run is written as a whole file atomically; after that each step costs one
-// write whatever the file's size. The changing counters are fixed-width values
-// ("5" followed by blanks, read trimmed) rewritten in place; the replies are
-// appended. Keys stay in the order of first writing, each present once.
+// of the run is written as a whole file atomically; after that each frame costs
+// one write whatever the file's size. The file ends with the two progress counters,
+// FramesSending and FramesSuccess; a frame's reply is written over them together
+// with their new values, so the counters never announce a reply that is not on
+// disk. A write stays within one page of the file, which a kill cannot cut; where
+// it would not, the record moves on to the next page in three writes, leaving
+// blank lines behind. ErrorNo and EndFlag, at the top, are fixed-width values ("5"
+// followed by blanks, read trimmed) rewritten in place. Each key is present once.
 class ReturnFileWriter {
 public:
     // Replaces the [Output] section with ErrorNo = 0, EndFlag = 0, Frames = count;
@@ -28,21 +32,28 @@ public:
 
     // Each returns false when the file could not be written.
     bool SetSending(int framePlusOne);
-    bool StoreReply(int frame, std::span<const std::uint8_t> reply);
+    // The reply of `frame`, FramesSuccess = frame + 1 and FramesSending = nextSending
+    // (the frame about to be sent, plus one), in one write.
+    bool StoreReply(int frame, std::span<const std::uint8_t> reply, int nextSending);
     bool SetErrorNo(int code);
     bool SetEndFlag(int flag);
 
 private:
     ReturnFileWriter(platform::PositionalFile file, long long end, long long errorNoAt, long long endFlagAt);
-    bool Append(const std::string& text);
     bool Overwrite(long long at, int value);
+    // The counters as they stand at the end of the file.
+    std::string Counters() const;
+    // Writes `lines` (whole lines, possibly none) over the counters, followed by
+    // the counters as they now stand.
+    bool Record(const std::string& lines);
 
     platform::PositionalFile file_;
-    long long end_ = 0;
+    long long countersAt_ = 0;       // where the counters begin: the end of the replies
+    std::size_t countersBytes_ = 0;  // their length on disk
     long long errorNoAt_ = -1;
     long long endFlagAt_ = -1;
-    long long sendingAt_ = -1;
-    long long successAt_ = -1;
+    int sending_ = 0;  // 0: not written yet
+    int success_ = 0;  // 0: not written yet
 };
 
 // A counter as FrameReturn.dat keeps it: the decimal value padded with blanks to a

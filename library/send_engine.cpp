@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "library/frame_input.h"
 #include "library/library_files.h"
@@ -41,24 +42,32 @@ int RunFrameLoop(const FrameInput& input, ReturnFileWriter& record, const SendOp
     bool written = true;
     std::vector<std::uint8_t> raw;
     raw.reserve(kReplyBufferBytes);
-    for (int k = options.startFrame; k < *count; ++k) {
-        const auto content = input.Frame(k);
+    std::optional<std::vector<std::uint8_t>> content;
+    if (options.startFrame < *count) {
+        content = input.Frame(options.startFrame);
         if (!content) return kFrameInput;
+        written = record.SetSending(options.startFrame + 1);
+    }
+    for (int k = options.startFrame; k < *count; ++k) {
         const std::vector<std::uint8_t> wire = protocol::WireFrame(signId, *content);
-        written = record.SetSending(k + 1) && written;
-        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        std::optional<ReplyVerdict> accepted;
+        for (int attempt = 1; attempt <= kAttempts && !accepted; ++attempt) {
             result = link->Exchange(wire, raw);
-            if (result == kOk) {
-                ReplyVerdict verdict = AcceptReply(raw);
-                result = verdict.code;
-                if (result == kOk) written = record.StoreReply(k, verdict.stored) && written;
-            }
-            if (result == kOk) break;
+            if (result != kOk) continue;
+            ReplyVerdict verdict = AcceptReply(raw);
+            result = verdict.code;
+            if (result == kOk) accepted = std::move(verdict);
         }
-        if (result != kOk) {
+        if (!accepted) {
             written = record.SetErrorNo(result) && written;
             break;
         }
+        // The next frame is read first, so that one write records this reply and
+        // the frame about to be sent.
+        const bool last = k + 1 >= *count;
+        content = last ? std::nullopt : input.Frame(k + 1);
+        written = record.StoreReply(k, accepted->stored, content ? k + 2 : k + 1) && written;
+        if (!last && !content) return kFrameInput;
     }
     written = record.SetEndFlag(1) && written;
     return written ? result : kFileWrite;
@@ -74,7 +83,7 @@ int RunSend(const LibraryFiles& files, const SendOptions& options)
 {
     const ProfileSnapshot settings = ProfileSnapshot::Load(files.sendFrame);
     const long long screenId = settings.Int(kArgv, kKeyScreenId).value_or(0);
-    const FrameInput input(ProfileSnapshot::Load(files.frameInput));
+    const FrameInput input = FrameInput::Load(files.frameInput);
 
     // The run is on record from its start, whatever stops it: a reader never takes
     // the replies of an earlier run for this one's.

@@ -14,6 +14,7 @@
 #include "library/files_folder.h"
 #include "library/link_name.h"
 #include "library/param_check.h"
+#include "library/param_value.h"
 #include "library/profile_snapshot.h"
 #include "library/result_codes.h"
 #include "library/send_engine.h"
@@ -74,8 +75,9 @@ void Usage()
         "\n"
         "Exit status: 0 when the library answered 0 (and, for send, every frame got a\n"
         "reply with status 00), 1 when it answered another code, a frame got no reply\n"
-        "or a status other than 00, or the library could not be loaded, 2 for a wrong\n"
-        "command line.\n",
+        "or a status other than 00, reply found no reply, a value was refused before\n"
+        "the library saw it, or the library could not be loaded, 2 for a wrong command\n"
+        "line.\n",
         stdout);
 }
 
@@ -362,11 +364,18 @@ int Run(signlink::LoadedLibrary& lib, const Command& command, const Place& place
     }
     if (name == "cmdset") {
         const auto gbkName = SignText("cmdset: the command name", args[0]);
-        const auto value = gbkName ? SignText("cmdset: the value", args[2]) : std::nullopt;
+        if (!gbkName) return 1;
+        const signlink::ProfileSnapshot definition =
+            signlink::ProfileSnapshot::LoadSection(place.cmdSet, *gbkName);
+        // A FILE value names a file of this system: it keeps the system's encoding.
+        const bool isPath =
+            command.a >= 0 && command.a <= 99 &&
+            definition.Text(*gbkName, signlink::SetParamPrefix(command.a) + "_TYPE") == "FILE";
+        const auto value =
+            isPath ? std::optional<std::string>(args[2]) : SignText("cmdset: the value", args[2]);
         if (!value) return 1;
-        const CommandName command_name{args[0], *gbkName};
-        const auto shortHex = signlink::ShortHexValue(
-            signlink::ProfileSnapshot::LoadSection(place.cmdSet, *gbkName), *gbkName, command.a, *value);
+        const CommandName commandName{args[0], *gbkName};
+        const auto shortHex = signlink::ShortHexValue(definition, *gbkName, command.a, *value);
         if (shortHex) {
             Fail("cmdset: " + *shortHex);
             return 1;
@@ -374,7 +383,7 @@ int Run(signlink::LoadedLibrary& lib, const Command& command, const Place& place
         const int32_t code =
             lib.CmdSet(gbkName->c_str(), command.a, value->c_str(), args.size() == 4 ? 1 : 0);
         if (Report("CmdSet", code)) return 0;
-        if (code == signlink::kParamIncomplete) ExplainDefinition(place, command_name, code, command.a);
+        if (code == signlink::kParamIncomplete) ExplainDefinition(place, commandName, code, command.a);
         return 1;
     }
     if (name == "frame") {

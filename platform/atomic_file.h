@@ -19,6 +19,13 @@ namespace platform {
 // message that names the file ("it is a FIFO, not a regular file: ...").
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* why = nullptr);
 
+// The same whole-file replace for every reader and after a killed writer, without
+// waiting for the disk: for a file that a power cut may take back to its older
+// content, such as a run's record, whose start must not wait on a busy disk.
+// False, with the file as it was, when it cannot be written or the target exists
+// and is not a regular file.
+bool ReplaceFileUnflushed(const std::string& path, std::string_view content);
+
 // The temporary files of `path` that no live writer holds, as WriteFileAtomically
 // would remove them.
 std::vector<std::string> StaleTemporaries(const std::string& path);

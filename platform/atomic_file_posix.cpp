@@ -211,4 +211,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     return true;
 }
 
+bool ReplaceFileUnflushed(const std::string& path, std::string_view content)
+{
+    const std::string target = ResolvedTarget(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return false;
+    ForEachStale(target, [](const std::string& stale) { ::unlink(stale.c_str()); });
+
+    std::string temporary;
+    UniqueFd fd = CreateTemporary(target, temporary);
+    if (fd.Get() < 0) return false;
+    if (exists) {
+        ::fchmod(fd.Get(), old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd.Get(), 0666 & ~mask);
+    }
+    if (!WriteAll(fd.Get(), content) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace platform

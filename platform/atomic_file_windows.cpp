@@ -189,4 +189,22 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     return true;
 }
 
+bool ReplaceFileUnflushed(const std::string& path, std::string_view content)
+{
+    ForEachStale(path, [](const std::string& stale) { ::DeleteFileW(WideFromUtf8(stale).c_str()); });
+
+    std::string temporary;
+    OsHandle file = CreateTemporary(path, temporary);
+    if (!file.Valid()) return false;
+    const bool written = WriteAll(HandleOf(file), content);
+    file.Reset();
+    const std::wstring wideTemporary = WideFromUtf8(temporary);
+    if (!written ||
+        !::MoveFileExW(wideTemporary.c_str(), WideFromUtf8(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileW(wideTemporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace platform

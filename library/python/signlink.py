@@ -299,16 +299,17 @@ def _load_library(path: str) -> ctypes.CDLL:
 def _not_found_message(path: str, given: Optional[str], error: OSError) -> str:
     how = ("the path given" if given else "SIGNLINK_LIBRARY" if os.environ.get("SIGNLINK_LIBRARY")
            else "the default name, as the system's loader finds it")
+    file = "signlink.dll" if os.name == "nt" else "libsignlink.so"
     text = (f"cannot load the signlink library {path} ({how}): {error}. Name the library file with "
-            f"Library(path) or SIGNLINK_LIBRARY=/path/to/libsignlink.so")
+            f"Library(path) or SIGNLINK_LIBRARY=/path/to/{file}")
     module = os.path.abspath(__file__)
     # The module of a source tree (library/python/signlink.py) beside its build folder.
     source = os.path.dirname(os.path.dirname(os.path.dirname(module)))
-    built = os.path.join(source, "build", "bin", "libsignlink.so")
+    built = os.path.join(source, "build", "bin", file)
     if os.path.isfile(built):
         text += f"; this module is {module}, and its build tree holds {built}"
     else:
-        text += f"; this module is {module} (in a build tree the library is build/bin/libsignlink.so)"
+        text += f"; this module is {module} (in a build tree the library is build/bin/{file})"
     return text
 
 
@@ -493,10 +494,13 @@ class Library:
     def cmd_set(self, command: Text, number: int, value: Text, is_address: bool = False) -> None:
         """CmdSet: parameter `number` of `command` in CmdSet.cfg. A HEX value must
         give all the bytes of its field (BYTE): it is refused, not padded."""
-        name, data = _bytes(command, "CmdSet", "the command name"), _bytes(value, "CmdSet", "the value")
+        name = _bytes(command, "CmdSet", "the command name")
         shown = command if isinstance(command, str) else command.decode("gbk", "replace")
         keys = _read_section(os.path.join(self.folder(), "CmdSet.cfg"), shown) if self._open else None
         prefix = f"P{number // 10}{number % 10}" if 0 <= number <= 99 else ""
+        # A FILE value names a file of this system: it keeps the system's encoding.
+        is_path = keys is not None and prefix and _value(keys, prefix + "_TYPE") == "FILE"
+        data = os.fsencode(value) if is_path and isinstance(value, str) else _bytes(value, "CmdSet", "the value")
         if keys is not None and prefix and _value(keys, prefix + "_TYPE") == "HEX" and _is_hex_text(data):
             field = _number(keys, prefix + "_BYTE", 0)
             given = _hex_value_bytes(data)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -297,7 +300,7 @@ TEST(LibraryFrameLoop, AFrameThatFailsThreeTimesEndsTheRun)
     folder.Write("FrameInput.dat",
                  "[Output]\n0000_LONG=1\n0000_DATA=41\n0001_LONG=1\n0001_DATA=42\n0002_LONG=1\n0002_DATA="
                  "43\nFRAMES=3\n");
-    const signlink::FrameInput input(signlink::ProfileSnapshot::Load(folder.File("FrameInput.dat")));
+    const signlink::FrameInput input = signlink::FrameInput::Load(folder.File("FrameInput.dat"));
     auto record = signlink::ReturnFileWriter::Begin(folder.File("FrameReturn.dat"), 3);
     ASSERT_TRUE(record);
     std::size_t exchanges = 0;
@@ -306,10 +309,85 @@ TEST(LibraryFrameLoop, AFrameThatFailsThreeTimesEndsTheRun)
     };
     EXPECT_EQ(signlink::RunFrameLoop(input, *record, {}, 1, open, -4), -5);
     EXPECT_EQ(exchanges, 4u) << "frame 2 is not sent";
-    EXPECT_EQ(
-        folder.ReturnKeys(),
-        (std::vector<std::string>{"ErrorNo=-5", "EndFlag=1", "Frames=3", "FramesSending=2", "0000_LONG=8",
-                                  "0000_DATA=00 01 00 04 41 43 4B 21", "FramesSuccess=1"}));
+    EXPECT_EQ(folder.ReturnKeys(),
+              (std::vector<std::string>{"ErrorNo=-5", "EndFlag=1", "Frames=3", "0000_LONG=8",
+                                        "0000_DATA=00 01 00 04 41 43 4B 21", "FramesSending=2",
+                                        "FramesSuccess=1"}));
+}
+
+// Write calls this process has made so far, where the system counts them.
+std::optional<long long> WriteCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return std::nullopt;
+}
+
+// Write calls of a run of `frames` good frames over a scripted link (no socket).
+std::optional<long long> WritesOfARun(int frames)
+{
+    LibraryFolder folder;
+    std::string input = "[Output]\n";
+    for (int k = 0; k < frames; ++k)
+        input += signlink::FrameNumber(k) + "_LONG=1\n" + signlink::FrameNumber(k) + "_DATA=41\n";
+    folder.Write("FrameInput.dat", input + "FRAMES=" + std::to_string(frames) + "\n");
+    const signlink::FrameInput frameInput = signlink::FrameInput::Load(folder.File("FrameInput.dat"));
+    auto record = signlink::ReturnFileWriter::Begin(folder.File("FrameReturn.dat"), frames);
+    if (!record) return std::nullopt;
+    std::size_t exchanges = 0;
+    const signlink::LinkOpener open = [&]() -> std::unique_ptr<signlink::FrameLink> {
+        return std::make_unique<ScriptedLink>(std::vector<bool>(static_cast<std::size_t>(frames), true),
+                                              exchanges);
+    };
+    const auto before = WriteCalls();
+    if (signlink::RunFrameLoop(frameInput, *record, {}, 1, open, -4) != 0) return std::nullopt;
+    const auto after = WriteCalls();
+    if (!before || !after) return std::nullopt;
+    return *after - *before;
+}
+
+TEST(LibraryFrameLoop, EachFrameCostsOneWriteOfTheResultFile)
+{
+    if (!WriteCalls()) GTEST_SKIP() << "the system does not count write calls (/proc/self/io)";
+    const auto few = WritesOfARun(10);
+    const auto many = WritesOfARun(60);
+    ASSERT_TRUE(few && many);
+    // One write a frame, and three where a record moves on to the next page.
+    EXPECT_GE(*many - *few, 50) << "writes for 50 frames more";
+    EXPECT_LE(*many - *few, 56) << "writes for 50 frames more";
+}
+
+// A kill cuts a write only at a page boundary: the counters and each record stay
+// within a page, the file stays whole lines with each key once.
+TEST(LibraryReturnFile, RecordsMoveOnToTheNextPageWhole)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("FrameReturn.dat");
+    auto writer = signlink::ReturnFileWriter::Begin(path, 300);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->SetSending(1));
+    const Bytes reply(37, 0x41);
+    for (int k = 0; k < 300; ++k) {
+        ASSERT_TRUE(writer->StoreReply(k, reply, std::min(k + 2, 300)));
+        const std::string text = testsupport::ReadTextFile(path);
+        const std::size_t counters = text.find("FramesSending=");
+        ASSERT_NE(counters, std::string::npos);
+        EXPECT_EQ(text.find("FramesSending=", counters + 1), std::string::npos) << k;
+        EXPECT_EQ(counters / 4096, (text.size() - 1) / 4096) << "counters across a page, frame " << k;
+        const std::string number = signlink::FrameNumber(k);
+        const std::size_t record = text.find(number + "_LONG=");
+        ASSERT_NE(record, std::string::npos);
+        EXPECT_EQ(record / 4096, (text.size() - 1) / 4096) << "record across a page, frame " << k;
+        EXPECT_EQ(text.back(), '\n');
+    }
+    const auto file = signlink::ProfileSnapshot::Load(path);
+    EXPECT_EQ(file.Int("Output", "FramesSuccess"), 300);
+    EXPECT_EQ(file.Int("Output", "FramesSending"), 300);
+    for (int k = 0; k < 300; ++k) EXPECT_EQ(file.Int("Output", signlink::FrameNumber(k) + "_LONG"), 37) << k;
+    EXPECT_GT(testsupport::ReadTextFile(path).size(), 3u * 4096) << "the records crossed pages";
 }
 
 TEST(LibraryReturnFile, EveryStepLeavesAValidFileWithEachKeyOnce)
@@ -324,19 +402,23 @@ TEST(LibraryReturnFile, EveryStepLeavesAValidFileWithEachKeyOnce)
     };
     EXPECT_EQ(value("Frames"), "3");
     EXPECT_EQ(value("old"), "absent");
+    ASSERT_TRUE(writer->SetSending(1));
+    EXPECT_EQ(value("FramesSending"), "1");
+    EXPECT_EQ(value("FramesSuccess"), "absent");
     for (int k = 0; k < 3; ++k) {
-        ASSERT_TRUE(writer->SetSending(k + 1));
-        EXPECT_EQ(value("FramesSending"), std::to_string(k + 1));
-        ASSERT_TRUE(writer->StoreReply(k, Bytes{static_cast<std::uint8_t>(0x7E + k)}));
+        const int next = std::min(k + 2, 3);
+        ASSERT_TRUE(writer->StoreReply(k, Bytes{static_cast<std::uint8_t>(0x7E + k)}, next));
         EXPECT_EQ(value("FramesSuccess"), std::to_string(k + 1));
+        EXPECT_EQ(value("FramesSending"), std::to_string(next));
+        EXPECT_EQ(value(signlink::FrameNumber(k) + "_LONG"), "1");
     }
     ASSERT_TRUE(writer->SetErrorNo(-11));
     ASSERT_TRUE(writer->SetEndFlag(1));
     const std::string text = testsupport::ReadTextFile(path);
     EXPECT_EQ(text,
               "[Other]\nkeep=1\n[Output]\nErrorNo=-11        \nEndFlag=1          \nFrames=3\n"
-              "FramesSending=3          \n0000_LONG=1\n0000_DATA=7E \nFramesSuccess=3          \n"
-              "0001_LONG=1\n0001_DATA=7F \n0002_LONG=1\n0002_DATA=80 \n");
+              "0000_LONG=1\n0000_DATA=7E \n0001_LONG=1\n0001_DATA=7F \n0002_LONG=1\n0002_DATA=80 \n"
+              "FramesSending=3          \nFramesSuccess=3          \n");
 }
 
 }  // namespace

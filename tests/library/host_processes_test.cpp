@@ -273,6 +273,20 @@ TEST(CliCmdSet, TextGoesToTheSignInGbk)
     EXPECT_EQ(send.status, 0) << send.out << send.err;
 }
 
+TEST(CliCmdSet, AFilePathKeepsTheSystemsEncoding)
+{
+    Rig rig({},
+            "[PAGE]\nPARANUMB=2\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=MWRD\nP02_TYPE=FILE\nP02_BYTE=16\n"
+            "P02_VALU=none\n");
+    const std::string file = rig.folder.File("\xE5\xAD\x97.bin");  // 字.bin
+    testsupport::WriteTextFile(file, "ABC");
+    ASSERT_EQ(rig.Cli({"cmdset", "PAGE", "2", file}).status, 0);
+    EXPECT_TRUE(Has(rig.folder.Read("CmdSet.cfg"), "P02_VALU=" + file + "\n"));
+    const testsupport::ProgramRun frame = rig.Cli({"frame", "PAGE"});
+    EXPECT_EQ(frame.status, 0) << frame.out << frame.err;
+    EXPECT_TRUE(Has(rig.folder.Read("FrameInput.dat"), "_DATA=4D 57 52 44 41 42 43 \n"));
+}
+
 // Under AddressSanitizer the resident size holds its shadow memory and quarantine,
 // so it says nothing about what the library reads into memory.
 #if defined(__SANITIZE_ADDRESS__)

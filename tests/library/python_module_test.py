@@ -90,6 +90,16 @@ class Module(unittest.TestCase):
         self.assertIn('the value: the character "\U0001F600" (U+1F600) at character 7 (byte 6) has no GBK code',
                       str(caught.exception))
 
+    def test_a_file_path_keeps_the_systems_encoding(self):
+        self.lib.open()
+        path = os.path.join(self.folder, "字.bin")
+        with open(path, "wb") as file:
+            file.write(b"ABC")
+        self.lib.cmd_set("MWRD", 3, path)
+        self.lib.cmd2frame("MWRD")
+        with open(os.path.join(self.folder, "FrameInput.dat"), "rb") as frames:
+            self.assertIn(b"_DATA=4D 57 52 44 55 10 00 00 41 42 43 \n", frames.read())
+
     def test_parameters_are_refused_with_their_reason(self):
         self.lib.open()
         path = os.path.join(self.folder, "CmdSet.cfg")

@@ -95,11 +95,13 @@ TEST(LibrarySend, ASuccessfulRunRecordsEveryKeyInOrder)
         folder->Write("FrameInput.dat", FrameInput({"4E 4F 4E 45 ", "5A 5A 5A 5A ", "41 42 43 44 7E 7D "}));
         ASSERT_EQ(folder->Lib().Send(0, 200), 0) << tcp;
         const std::string id = tcp ? "FE FE " : "00 01 ";
+        // Each reply is written over the two counters with their new values, so they
+        // stay last.
         EXPECT_EQ(folder->ReturnKeys(),
-                  (Keys{"ErrorNo=0", "EndFlag=1", "Frames=3", "FramesSending=3", "0000_LONG=9",
-                        "0000_DATA=" + id + "00 05 4E 4F 4E 45 00", "FramesSuccess=3", "0001_LONG=9",
+                  (Keys{"ErrorNo=0", "EndFlag=1", "Frames=3", "0000_LONG=9",
+                        "0000_DATA=" + id + "00 05 4E 4F 4E 45 00", "0001_LONG=9",
                         "0001_DATA=" + id + "00 05 5A 5A 5A 5A 00", "0002_LONG=9",
-                        "0002_DATA=" + id + "00 05 41 42 43 44 00"}))
+                        "0002_DATA=" + id + "00 05 41 42 43 44 00", "FramesSending=3", "FramesSuccess=3"}))
             << tcp;
 
         int32_t frame = 2;
@@ -347,8 +349,8 @@ TEST(LibrarySendNetwork, ABareEndMarkerEndsTheReceptionAndTheConnectionServesThe
     EXPECT_EQ(folder.Lib().Send(0, 0), 0);
     EXPECT_EQ(sign.FramesReceived(), 2);
     EXPECT_EQ(folder.ReturnKeys(),
-              (Keys{"ErrorNo=0", "EndFlag=1", "Frames=1", "FramesSending=1", "0000_LONG=9",
-                    "0000_DATA=FE FE 00 05 4E 4F 4E 45 00", "FramesSuccess=1"}));
+              (Keys{"ErrorNo=0", "EndFlag=1", "Frames=1", "0000_LONG=9",
+                    "0000_DATA=FE FE 00 05 4E 4F 4E 45 00", "FramesSending=1", "FramesSuccess=1"}));
 }
 
 TEST(LibrarySendNetwork, ALateReplyWithinTheLimitIsTaken)

@@ -176,6 +176,31 @@ TEST(AtomicFile, SaysWhyAWriteFailed)
     EXPECT_EQ(why, "no file can be made beside it: No such file or directory");
 }
 
+// The unflushed replace: whole, the old permissions kept, stale temporaries gone,
+// and a target that is no regular file refused and left.
+TEST(AtomicFile, AnUnflushedReplaceIsWholeAndRefusesWhatIsNoRegularFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("FrameReturn.dat");
+    WriteTextFile(path, "old run");
+    ::chmod(path.c_str(), 0640);
+    WriteTextFile(path + ".tmp-a1B2c3", "half a run");
+    ASSERT_TRUE(platform::ReplaceFileUnflushed(path, "[Output]\nErrorNo=0\n"));
+    EXPECT_EQ(ReadTextFile(path), "[Output]\nErrorNo=0\n");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"FrameReturn.dat"});
+
+    const std::string fifo = dir.File("fifo.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder.dat"));
+    EXPECT_FALSE(platform::ReplaceFileUnflushed(fifo, "x"));
+    EXPECT_FALSE(platform::ReplaceFileUnflushed(dir.File("folder.dat"), "x"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.dat")));
+    EXPECT_EQ(FolderEntries(dir.Path()).size(), 3u) << "no temporary left";
+}
+
 class ProfileUpdate : public ::testing::Test {
 protected:
     TempDir dir_;

@@ -167,16 +167,26 @@ TEST(SignsimPanelLoad, LivePagesPollersAndSlowClientsAreServedTogether)
     }
     const auto slowSince = Clock::now();
 
-    // Live pages up to the cap, each receiving its first frame; one more is turned away.
+    // One live page more than the cap: each connection is served on a thread of its
+    // own, so which one comes last is the scheduler's choice. Exactly one is turned
+    // away and every other receives its first frame.
     std::vector<platform::UniqueFd> pages;
     for (std::size_t k = 0; k <= streamCap; ++k) {
         pages.push_back(simtest::ConnectTcp(HostOf(address), PortOf(address)));
         Send(pages.back().Get(), "GET /events HTTP/1.1\r\nHost: x\r\n\r\n");
     }
-    for (std::size_t k = 0; k < streamCap; ++k)
-        EXPECT_NE(ReadUntil(pages[k].Get(), "event: frame", 10'000).find("event: frame"), std::string::npos)
-            << "live page " << k;
-    EXPECT_EQ(ReadUntil(pages.back().Get(), "\r\n", 10'000).rfind("HTTP/1.1 503 ", 0), 0u);
+    std::size_t turnedAway = 0;
+    for (std::size_t k = 0; k <= streamCap; ++k) {
+        std::string got = ReadUntil(pages[k].Get(), "\r\n\r\n", 10'000);
+        if (got.rfind("HTTP/1.1 503 ", 0) == 0) {
+            ++turnedAway;
+            continue;
+        }
+        if (got.find("event: frame") == std::string::npos)
+            got += ReadUntil(pages[k].Get(), "event: frame", 10'000);
+        EXPECT_NE(got.find("event: frame"), std::string::npos) << "live page " << k << ": " << got;
+    }
+    EXPECT_EQ(turnedAway, 1u);
 
     // 100 pollers at once, three requests each, beside the open pages.
     std::atomic<int> answered{0};
