@@ -191,6 +191,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 
 bool ReplaceFileUnflushed(const std::string& path, std::string_view content)
 {
+    if (!NonRegularKind(path).empty()) return false;
     ForEachStale(path, [](const std::string& stale) { ::DeleteFileW(WideFromUtf8(stale).c_str()); });
 
     std::string temporary;
