@@ -23,12 +23,13 @@ std::optional<Reply> ContentFamily::Handle(const Request& request)
 {
     const std::string& c = request.command;
     const std::vector<std::uint8_t>& data = request.data;
+    if (c == "INST" || c == "DELP" || c == "DALL" || c == "PRAM" || c == "PLAY") ++playChanges_;
     if (c == "INST") return Inst(data);
     if (c == "ALAS") return Alas(data);
     if (c == "GETX") return Getx(data);
     if (c == "DELP") return Delp(data);
     if (c == "DALL") {
-        programs_.clear();
+        ChangePrograms([](ProgramMap& programs) { programs.clear(); });
         lastListed_.reset();
         return Status(0x00);
     }
@@ -52,11 +53,12 @@ Reply ContentFamily::Inst(const std::vector<std::uint8_t>& data)
         return Status(kStatusRejected);
     const std::string alias(data.begin() + kInstHeader, data.begin() + static_cast<long>(kInstHeader + m));
     const std::vector<std::uint8_t> text(data.begin() + static_cast<long>(kInstHeader + m), data.end());
-    const auto existing = programs_.find(fileId);
-    if (type == 2 && existing != programs_.end()) {
+    if (type == 2 && programs_->count(fileId)) {
         // Append: the new text goes on after the stored one.
-        Program& program = existing->second;
-        program.text.insert(program.text.end(), text.begin(), text.end());
+        ChangePrograms([&](ProgramMap& programs) {
+            Program& program = programs.at(fileId);
+            program.text = program.text.Joined(text);
+        });
         return Status(0x00);
     }
     Program program;
@@ -64,13 +66,13 @@ Reply ContentFamily::Inst(const std::vector<std::uint8_t>& data)
     program.alias = alias;
     program.text = text;
     program.options.assign(data.begin() + 3, data.begin() + 31);
-    programs_[fileId] = std::move(program);
+    ChangePrograms([&](ProgramMap& programs) { programs[fileId] = std::move(program); });
     return Status(0x00);
 }
 
 Reply ContentFamily::AliasRecord(std::uint16_t fileId) const
 {
-    const Program& program = programs_.at(fileId);
+    const Program& program = programs_->at(fileId);
     Reply reply{
         {0x00, static_cast<std::uint8_t>(fileId >> 8), static_cast<std::uint8_t>(fileId), program.type}};
     std::string name = program.alias.substr(0, kAliasBytes);
@@ -91,13 +93,13 @@ Reply ContentFamily::Alas(const std::vector<std::uint8_t>& data)
     if (query != 0x00 && query != 0x10) return Status(kStatusRejected);
     std::map<std::uint16_t, Program>::const_iterator next;
     if (data[1] == 0x55) {
-        next = programs_.lower_bound(protocol::WordAt(data, 2));  // the first at or after the start id
+        next = programs_->lower_bound(protocol::WordAt(data, 2));  // the first at or after the start id
     } else if (data[1] == 0x00) {
-        next = (query == 0x00 || !lastListed_) ? programs_.begin() : programs_.upper_bound(*lastListed_);
+        next = (query == 0x00 || !lastListed_) ? programs_->begin() : programs_->upper_bound(*lastListed_);
     } else {
         return Status(kStatusRejected);
     }
-    if (next == programs_.end()) return Status(kStatusNotFound);
+    if (next == programs_->end()) return Status(kStatusNotFound);
     lastListed_ = next->first;
     return AliasRecord(next->first);
 }
@@ -109,8 +111,8 @@ Reply ContentFamily::Getx(const std::vector<std::uint8_t>& data)
     const int end = std::min<int>(protocol::WordAt(data, 4), kFileIds);
     // The first id from the start with `scale` free ids in a row before the end.
     for (int id = protocol::WordAt(data, 2); id + scale <= end; ++id) {
-        const auto taken = programs_.lower_bound(static_cast<std::uint16_t>(id));
-        if (taken == programs_.end() || taken->first >= id + scale)
+        const auto taken = programs_->lower_bound(static_cast<std::uint16_t>(id));
+        if (taken == programs_->end() || taken->first >= id + scale)
             return Reply{{0x00, 0x00, static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id)}};
         id = taken->first;  // continue after the taken id
     }
@@ -121,9 +123,9 @@ Reply ContentFamily::Delp(const std::vector<std::uint8_t>& data)
 {
     if (data.size() != 4 || data[0] != 0 || data[1] != 0) return Status(kStatusRejected);
     const std::uint16_t fileId = protocol::WordAt(data, 2);
-    if (!programs_.count(fileId)) return Status(kStatusNotFound);
+    if (!programs_->count(fileId)) return Status(kStatusNotFound);
     Reply record = AliasRecord(fileId);
-    programs_.erase(fileId);
+    ChangePrograms([&](ProgramMap& programs) { programs.erase(fileId); });
     return record;
 }
 
@@ -177,11 +179,11 @@ std::optional<std::uint16_t> ContentFamily::FirstIn(const Selection& selection) 
         // Program numbers count the stored programs in file id order; a reversed
         // pair runs from the smaller.
         const std::size_t number = std::min(selection.first, selection.last);
-        if (number > programs_.size()) return std::nullopt;
-        return std::next(programs_.begin(), static_cast<long>(number - 1))->first;
+        if (number > programs_->size()) return std::nullopt;
+        return std::next(programs_->begin(), static_cast<long>(number - 1))->first;
     }
-    const auto it = programs_.lower_bound(selection.first);
-    if (it == programs_.end() || it->first > selection.last) return std::nullopt;
+    const auto it = programs_->lower_bound(selection.first);
+    if (it == programs_->end() || it->first > selection.last) return std::nullopt;
     return it->first;
 }
 
@@ -191,12 +193,12 @@ std::vector<std::uint16_t> ContentFamily::ProgramsIn(const Selection& selection)
     if (selection.byNumber) {
         const std::size_t first = std::min(selection.first, selection.last);
         const std::size_t last = std::max(selection.first, selection.last);
-        for (std::size_t number = first; number <= last && number <= programs_.size(); ++number)
-            ids.push_back(std::next(programs_.begin(), static_cast<long>(number - 1))->first);
+        for (std::size_t number = first; number <= last && number <= programs_->size(); ++number)
+            ids.push_back(std::next(programs_->begin(), static_cast<long>(number - 1))->first);
         return ids;
     }
-    for (auto it = programs_.lower_bound(selection.first);
-         it != programs_.end() && it->first <= selection.last; ++it)
+    for (auto it = programs_->lower_bound(selection.first);
+         it != programs_->end() && it->first <= selection.last; ++it)
         ids.push_back(it->first);
     return ids;
 }
@@ -205,7 +207,7 @@ std::optional<std::uint16_t> ContentFamily::RunningFileId() const
 {
     if (ramTable_) return FirstIn(*ramTable_);
     if (flashTable_) return FirstIn(*flashTable_);
-    for (const auto& [id, program] : programs_) {
+    for (const auto& [id, program] : *programs_) {
         if (!program.Hidden()) return id;
     }
     return std::nullopt;

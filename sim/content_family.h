@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/command_family.h"
+#include "sim/display/shared_bytes.h"
 #include "sim/sign_memory.h"
 
 namespace sim {
@@ -30,9 +31,9 @@ public:
     static constexpr std::size_t kMaxRead = 256;
 
     struct Program {
-        std::uint8_t type = 0;  // 0 normal, 1 hiding
-        std::string alias;      // GBK bytes, at most 16
-        std::vector<std::uint8_t> text;
+        std::uint8_t type = 0;              // 0 normal, 1 hiding
+        std::string alias;                  // GBK bytes, at most 16
+        display::SharedBytes text;          // shared with the panel's snapshots, never changed in place
         std::vector<std::uint8_t> options;  // INST data bytes 3 to 30: seconds, fonts, colour, action ...
         bool Hidden() const { return type == 1; }
     };
@@ -58,9 +59,19 @@ public:
 
     std::optional<Reply> Handle(const Request& request) override;
     // Keeps a program that came another way (a downloaded image file) under its id.
-    void StoreProgram(std::uint16_t fileId, Program program) { programs_[fileId] = std::move(program); }
+    void StoreProgram(std::uint16_t fileId, Program program)
+    {
+        ChangePrograms([&](ProgramMap& programs) { programs[fileId] = std::move(program); });
+    }
+    // Counts the requests that changed, or may have changed, the programs or play
+    // tables, so a watcher can tell at no cost that nothing did.
+    std::uint64_t PlayChanges() const { return playChanges_; }
 
-    const std::map<std::uint16_t, Program>& Programs() const { return programs_; }
+    using ProgramMap = std::map<std::uint16_t, Program>;
+    const ProgramMap& Programs() const { return *programs_; }
+    // The programs as they are now, kept as they are while the family goes on: a
+    // reader takes them under the sign's lock at the cost of a reference count.
+    std::shared_ptr<const ProgramMap> SharedPrograms() const { return programs_; }
     // The RAM play table (PRAM) takes precedence over the flash one (PLAY); without
     // either the sign runs its first program that is not hidden.
     std::optional<std::uint16_t> RunningFileId() const;
@@ -88,13 +99,24 @@ private:
     Reply AliasRecord(std::uint16_t fileId) const;
     std::optional<std::uint16_t> FirstIn(const Selection& selection) const;
 
-    std::map<std::uint16_t, Program> programs_;
+    // Every change makes a new map (the texts in it shared), so a map once handed out never changes.
+    template <class Change>
+    void ChangePrograms(Change change)
+    {
+        auto changed = std::make_shared<ProgramMap>(*programs_);
+        change(*changed);
+        programs_ = std::move(changed);
+        ++playChanges_;
+    }
+
+    std::shared_ptr<const ProgramMap> programs_ = std::make_shared<const ProgramMap>();
     std::optional<std::uint16_t> lastListed_;  // where a listing without start ids goes on
     std::optional<Selection> ramTable_;
     std::optional<Selection> flashTable_;
     TableTiming ramTiming_;
     std::vector<std::vector<std::uint8_t>> ramVariables_;
     std::shared_ptr<SignMemory> memory_;
+    std::uint64_t playChanges_ = 0;
 };
 
 }  // namespace sim

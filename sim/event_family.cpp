@@ -20,6 +20,7 @@ EventFamily::Area EventFamily::AreaAt(const std::vector<std::uint8_t>& payload, 
 std::optional<Reply> EventFamily::Handle(const Request& request)
 {
     if (request.command != "EVEN") return std::nullopt;
+    ++playChanges_;
     const std::vector<std::uint8_t>& data = request.data;
     // Sub-command, m, then exactly m payload bytes.
     if (data.size() < 2 || data[1] != data.size() - 2) return Ack(kStatusRejected);

@@ -52,6 +52,8 @@ public:
     std::optional<std::uint16_t> StartFileId() const { return startFileId_; }
     const Window& WindowAt(int number) const { return windows_.at(static_cast<std::size_t>(number - 1)); }
     const Screen& ScreenState() const { return screen_; }
+    // Counts the event requests, each of which may change what plays.
+    std::uint64_t PlayChanges() const { return playChanges_; }
 
 private:
     static Area AreaAt(const std::vector<std::uint8_t>& payload, std::size_t at);
@@ -62,6 +64,7 @@ private:
     std::optional<std::uint16_t> startFileId_;
     std::array<Window, kWindows> windows_;
     Screen screen_;
+    std::uint64_t playChanges_ = 0;
 };
 
 }  // namespace sim

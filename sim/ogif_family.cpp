@@ -108,12 +108,11 @@ std::shared_future<void> OgifFamily::Finish(Download& download)
     alias.resize(alias.find('\0') == std::string::npos ? alias.size() : alias.find('\0'));
     program.alias = alias;
     program.options = download.options;
-    program.text = download.bytes;
-    programs_.StoreProgram(download.programId, std::move(program));
-
+    program.text = std::move(download.bytes);
     StoredFile& file = files_[download.programId];
     file.fileType = download.fileType;
-    file.bytes = std::move(download.bytes);
+    file.bytes = program.text;
+    programs_.StoreProgram(download.programId, std::move(program));
     // The store works on its own thread; only the answer to this page waits for it,
     // so the file is there once the download is answered, and nobody else waits.
     if (!store_) return {};
@@ -126,10 +125,10 @@ void OgifFamily::WaitForStores()
     if (store_) store_->WaitIdle();
 }
 
-std::string OgifFamily::Extension(const StoredFile& file)
+std::string OgifFamily::Extension(std::uint8_t fileType, std::span<const std::uint8_t> bytes)
 {
-    if (file.fileType == 0x86) return ObmpSize(file.bytes) ? "obmp" : "ogif";
-    if (file.fileType == 0x85 && XbmpSize(file.bytes)) return "xbmp";
+    if (fileType == 0x86) return ObmpSize(bytes) ? "obmp" : "ogif";
+    if (fileType == 0x85 && XbmpSize(bytes)) return "xbmp";
     return "xgif";
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
 
     struct StoredFile {
         std::uint8_t fileType = 0;
-        std::vector<std::uint8_t> bytes;
+        display::SharedBytes bytes;  // the program's text: one buffer for both
     };
 
     OgifFamily(const SimOptions& options, ContentFamily& programs);
@@ -51,7 +52,8 @@ public:
     const std::map<std::uint16_t, StoredFile>& Files() const { return files_; }
     // The file's extension by its type byte and content: OBMP and XBMP files are
     // recognised, any other 86 file is OGIF and any other file XGIF.
-    static std::string Extension(const StoredFile& file);
+    static std::string Extension(const StoredFile& file) { return Extension(file.fileType, file.bytes); }
+    static std::string Extension(std::uint8_t fileType, std::span<const std::uint8_t> bytes);
     // Returns once every finished file is in the store folder.
     void WaitForStores();
 

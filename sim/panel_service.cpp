@@ -22,12 +22,31 @@ std::optional<display::TableView> TableOf(const ContentFamily& content,
     return display::TableView{content.ProgramsIn(*selection), loops, seconds};
 }
 
+// Whether two programs play the same: a picture is its file's bytes decoded, so
+// the bytes tell (a snapshot taken for an answer has no pictures decoded).
+bool SameProgram(const display::ProgramView& a, const display::ProgramView& b)
+{
+    return a.hidden == b.hidden && a.text == b.text && a.options == b.options;
+}
+
 // Whether two states play the same (programs, tables, event windows), whatever
 // their clocks, variables and device settings.
 bool SamePlay(const display::PanelState& a, const display::PanelState& b)
 {
-    return a.programs == b.programs && a.ramTable == b.ramTable && a.flashTable == b.flashTable &&
-           a.event == b.event;
+    return std::equal(a.programs.begin(), a.programs.end(), b.programs.begin(), b.programs.end(),
+                      [](const auto& x, const auto& y) {
+                          return x.first == y.first && SameProgram(x.second, y.second);
+                      }) &&
+           a.ramTable == b.ramTable && a.flashTable == b.flashTable && a.event == b.event;
+}
+
+std::shared_ptr<const display::Picture> DecodePicture(std::span<const std::uint8_t> file)
+{
+    auto picture = DecodeObmp(file);
+    if (!picture) picture = DecodeXbmp(file);
+    if (!picture) return nullptr;
+    return std::make_shared<const display::Picture>(
+        display::Picture{picture->width, picture->height, std::move(picture->rgb)});
 }
 
 }  // namespace
@@ -35,7 +54,7 @@ bool SamePlay(const display::PanelState& a, const display::PanelState& b)
 PanelService::PanelService(Sign& sign, display::PanelModel model, bool frozen)
     : sign_(sign), model_(std::move(model)), frozen_(frozen), start_(Clock::now())
 {
-    sign.OnAnswered([this] { Snapshot(NowMs()); });
+    sign.OnAnswered([this] { NoteAnswer(); });
 }
 
 PanelService::~PanelService() { sign_.OnAnswered(nullptr); }
@@ -54,20 +73,48 @@ bool PanelService::Advance(long long ms)
     return true;
 }
 
+void PanelService::NoteAnswer()
+{
+    // Most answers change neither what plays nor the clock (a probe, a variable, the
+    // brightness): they cost the sign a look at two counters and the clock's mark,
+    // not a snapshot.
+    std::uint64_t changes = 0;
+    std::optional<Clock::time_point> clockSetAt;
+    sign_.Inspect([&](const std::vector<std::unique_ptr<CommandFamily>>& families) {
+        for (const auto& family : families) {
+            if (const auto* content = dynamic_cast<const ContentFamily*>(family.get()))
+                changes += content->PlayChanges();
+            if (const auto* events = dynamic_cast<const EventFamily*>(family.get()))
+                changes += events->PlayChanges();
+            if (const auto* device = dynamic_cast<const DeviceFamily*>(family.get()))
+                clockSetAt = device->ClockSetAt();
+        }
+    });
+    {
+        const std::lock_guard lock(mutex_);
+        if (changes == playChangesSeen_ && clockSetAt == clockSetAt_) return;
+        playChangesSeen_ = changes;
+    }
+    Snapshot(NowMs(), false);
+}
+
 PanelService::Shot PanelService::Take()
 {
     const long long now = NowMs();
     Shot shot;
     shot.virtualMs = now;
-    shot.state = Snapshot(now);
+    shot.state = Snapshot(now, true);
     shot.frame = model_.Render(shot.state, now);
     shot.playing = model_.WhatPlays(shot.state, now);
     return shot;
 }
 
-display::PanelState PanelService::Snapshot(long long nowMs)
+display::PanelState PanelService::Snapshot(long long nowMs, bool withPictures)
 {
     display::PanelState state;
+    // The programs that are downloaded picture files, with the files' bytes.
+    std::vector<std::pair<std::uint16_t, display::SharedBytes>> pictureFiles;
+    std::shared_ptr<const ContentFamily::ProgramMap> programs;
     std::optional<Clock::time_point> setAt;
     long long setSeconds = 0;
     sign_.Inspect([&](const std::vector<std::unique_ptr<CommandFamily>>& families) {
@@ -111,25 +158,10 @@ display::PanelState PanelService::Snapshot(long long nowMs)
             }
         }
         if (content) {
-            for (const auto& [id, program] : content->Programs()) {
-                display::ProgramView view{program.Hidden(), program.text, program.options, nullptr};
-                if (images) {
-                    if (const auto file = images->Files().find(id); file != images->Files().end()) {
-                        // Pictures are decoded once per downloaded file.
-                        auto& cached = pictures_[id];
-                        if (!cached.second || cached.first != file->second.bytes.size()) {
-                            auto picture = DecodeObmp(file->second.bytes);
-                            if (!picture) picture = DecodeXbmp(file->second.bytes);
-                            cached = {file->second.bytes.size(),
-                                      picture ? std::make_shared<const display::Picture>(display::Picture{
-                                                    picture->width, picture->height, picture->rgb})
-                                              : nullptr};
-                        }
-                        view.picture = cached.second;
-                    }
-                }
-                state.programs.emplace(id, std::move(view));
-            }
+            // The programs and files are shared, not copied: the sign waits for none of them.
+            programs = content->SharedPrograms();
+            if (images)
+                for (const auto& [id, file] : images->Files()) pictureFiles.emplace_back(id, file.bytes);
             const ContentFamily::TableTiming timing = content->RamTableTiming();
             state.ramTable = TableOf(*content, content->RamTable(), timing.loops, timing.seconds);
             state.flashTable = TableOf(*content, content->FlashTable(), 0, 0);
@@ -139,6 +171,42 @@ display::PanelState PanelService::Snapshot(long long nowMs)
                 state.flashVariables.push_back(content->FlashVariable(i));
         }
     });
+
+    if (programs) {
+        for (const auto& [id, program] : *programs)
+            state.programs.emplace_hint(
+                state.programs.end(), id,
+                display::ProgramView{program.Hidden(), program.text, program.options, nullptr});
+    }
+    // Files whose program is gone, or replaced by a text, show no picture.
+    std::erase_if(pictureFiles, [&](const auto& file) {
+        const auto program = state.programs.find(file.first);
+        return program == state.programs.end() || !program->second.text.SameBuffer(file.second);
+    });
+    std::vector<std::pair<std::uint16_t, std::shared_ptr<PictureSlot>>> pictures;
+    {
+        const std::lock_guard lock(mutex_);
+        // A picture is decoded once per downloaded file; a file that is gone lets its picture go.
+        std::map<std::uint16_t, std::shared_ptr<PictureSlot>> kept;
+        for (auto& [id, bytes] : pictureFiles) {
+            auto& slot = kept[id];
+            if (const auto known = pictures_.find(id);
+                known != pictures_.end() && known->second->file.SameBuffer(bytes))
+                slot = known->second;
+            else
+                slot = std::make_shared<PictureSlot>(std::move(bytes));
+            pictures.emplace_back(id, slot);
+        }
+        pictures_ = std::move(kept);
+    }
+    // Outside every lock and never for an answer: the first of the panel's threads
+    // to need a picture decodes it, the others wait for that one.
+    if (withPictures) {
+        for (const auto& [id, slot] : pictures) {
+            std::call_once(slot->decoded, [&slot = *slot] { slot.picture = DecodePicture(slot.file); });
+            state.programs.at(id).picture = slot->picture;
+        }
+    }
 
     const std::lock_guard lock(mutex_);
     if (setAt && setAt != clockSetAt_) {

@@ -25,7 +25,7 @@ void Say(const std::string& line) { std::cerr << ("signsim: " + line + "\n") << 
 
 void StoreFile(const StoreJob& job, std::stop_token stop)
 {
-    const std::string extension = OgifFamily::Extension({job.fileType, job.bytes});
+    const std::string extension = OgifFamily::Extension(job.fileType, job.bytes);
     const std::string path = job.base + "." + extension;
     if (!platform::WriteFileAtomically(path, AsText(job.bytes))) {
         Say("cannot write " + path);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "sim/display/shared_bytes.h"
+
 namespace sim::display {
 
 // A picture program's pixels: 8-bit red, green, blue, rows top first.
@@ -27,7 +29,7 @@ struct Area {
 
 struct ProgramView {
     bool hidden = false;
-    std::vector<std::uint8_t> text;          // GBK with markup and brace codes
+    SharedBytes text;                        // GBK with markup and brace codes
     std::vector<std::uint8_t> options;       // INST data bytes 3 to 30
     std::shared_ptr<const Picture> picture;  // set for a downloaded picture program
     bool operator==(const ProgramView&) const = default;

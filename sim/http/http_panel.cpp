@@ -193,6 +193,7 @@ void HttpPanel::Routes()
         if (eventStreams_ > eventStreamCap_) {
             res.status = 503;
             res.set_header("Retry-After", "5");
+            res.set_header("Connection", "close");
             res.set_content("the panel serves at most " + std::to_string(eventStreamCap_) +
                                 " live pages at once; close one and reload\n",
                             "text/plain");

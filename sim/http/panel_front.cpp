@@ -27,8 +27,9 @@ std::unique_ptr<PanelFront> PanelFront::Start(Sign& sign, const SimConfig& confi
                       << front->http_->Port() << ", where other machines can reach it\n";
     }
     if (!config.gifFile.empty())
-        front->recorder_ = std::thread(&PanelFront::Record, front.get(), config.gifFile,
-                                       config.gifSeconds > 0 ? config.gifSeconds : 5);
+        front->recorder_ =
+            std::thread(&PanelFront::Record, front.get(), config.gifFile,
+                        config.gifSeconds > 0 ? config.gifSeconds : 5, front->service_->NowMs());
     return front;
 }
 
@@ -51,9 +52,8 @@ std::string PanelFront::ReadyWords() const
 // Takes a frame at every kGifFrameMs of virtual time from now on (as the clock
 // runs, or as /advance moves a frozen one) and writes it at once, so a recording of
 // any length holds one frame; the file takes its name once N seconds are in.
-void PanelFront::Record(std::string path, long seconds)
+void PanelFront::Record(std::string path, long seconds, long long start)
 {
-    const long long start = service_->NowMs();
     const long long count = seconds * 1000 / kGifFrameMs;
     std::unique_ptr<PanelGifWriter> gif;
     std::string error;

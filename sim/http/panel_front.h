@@ -33,7 +33,9 @@ public:
     std::string ReadyWords() const;
 
 private:
-    void Record(std::string path, long seconds);
+    // startMs is taken before the recorder's thread runs, so the recording begins
+    // at the ready line however late the thread is scheduled.
+    void Record(std::string path, long seconds, long long startMs);
 
     std::unique_ptr<PanelService> service_;
     std::unique_ptr<HttpPanel> http_;

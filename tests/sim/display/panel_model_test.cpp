@@ -35,8 +35,10 @@ struct ActionCase {
     const char* golden;
 };
 
-// "Hi" in 5x7 (10 x 7 LEDs) on a 20 x 9 panel rests at x 5, y 1. Fastest moves 128
-// LEDs a second and Slow 16: n steps take ceil(n * 1000 / speed) ms.
+// "Hi" in 5x7 (10 x 7 LEDs) on a 20 x 9 panel rests at x 5, y 1. Every action at
+// Fastest (128 LEDs a second) and Slow (16); MOVE_LEFT also at Fast (64), Medium (32)
+// and Slowest (8), each 8 LEDs in, one LED short of its rest and at rest: n steps take
+// ceil(n * 1000 / speed) ms.
 const ActionCase kActions[] = {
 #include "tests/sim/display/golden_actions.inc"
 };
@@ -51,7 +53,7 @@ TEST_P(ActionFrames, MatchTheTimingTable)
     Expect(c.name, model.Render(state, c.ms), c.golden);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachActionAtTwoSpeeds, ActionFrames, testing::ValuesIn(kActions),
+INSTANTIATE_TEST_SUITE_P(EachActionAndSpeed, ActionFrames, testing::ValuesIn(kActions),
                          [](const testing::TestParamInfo<ActionCase>& info) {
                              return std::string(info.param.name);
                          });

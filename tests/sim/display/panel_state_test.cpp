@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <iostream>
 
@@ -37,6 +38,41 @@ GGGG.B..B.W.....
 G..G.B..B.W..W..
 G..G.BBB...WW...
 ................)");
+}
+
+// Every colour code the sign knows, each changing from the colour before it: white
+// text from its options, then 0 red, 1 green, 2 yellow, 3 blue, 7 pink, 8 cyan,
+// 13 black (not drawn) and 9 white again.
+TEST(PanelColours, EveryFcCodeLightsItsColour)
+{
+    const auto model = Model(40, 7);
+    const PanelState state =
+        OneProgram("[FC0]I[FC1]I[FC2]I[FC3]I[FC7]I[FC8]I[FC13]I[FC9]I", {.colour = White});
+    Expect("every_colour_code", model.Render(state, 0), R"(.RRR..GGG..YYY..BBB..PPP..CCC.......WWW.
+..R....G....Y....B....P....C.........W..
+..R....G....Y....B....P....C.........W..
+..R....G....Y....B....P....C.........W..
+..R....G....Y....B....P....C.........W..
+.RRR..GGG..YYY..BBB..PPP..CCC.......WWW.
+........................................)");
+}
+
+TEST(PanelColours, EachColourLightsItsDiesAtFullBrightness)
+{
+    const struct {
+        LedColour colour;
+        char letter;
+        sim::display::Rgb rgb;
+    } cases[] = {{LedColour::Off, '.', {0, 0, 0}},      {LedColour::Red, 'R', {255, 0, 0}},
+                 {LedColour::Green, 'G', {0, 255, 0}},  {LedColour::Yellow, 'Y', {255, 255, 0}},
+                 {LedColour::Blue, 'B', {0, 0, 255}},   {LedColour::Pink, 'P', {255, 0, 255}},
+                 {LedColour::Cyan, 'C', {0, 255, 255}}, {LedColour::White, 'W', {255, 255, 255}}};
+    for (const auto& c : cases) {
+        const sim::display::Rgb rgb = sim::display::LitRgb(c.colour, sim::display::kFullBrightness);
+        EXPECT_EQ(sim::display::ColourLetter(c.colour), c.letter);
+        EXPECT_EQ((std::array<int, 3>{rgb.r, rgb.g, rgb.b}), (std::array<int, 3>{c.rgb.r, c.rgb.g, c.rgb.b}))
+            << c.letter;
+    }
 }
 
 TEST(PanelColours, UnknownMarkupIsDrawnAsTyped)

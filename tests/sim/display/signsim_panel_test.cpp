@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/images/ogif_frames.h"
 #include "protocol/wire_frame.h"
+#include "sim/image_decode.h"
 #include "sim/panel_files.h"
 #include "sim/png_file.h"
 #include "tests/sim/display/panel_fixture.h"
@@ -152,6 +154,71 @@ TEST_F(SignsimPanel, PowerStidAndBrightnessReachTheState)
     ASSERT_EQ(Send("PWON", {0x03}), 0x00);
     json = Get("/state.json");
     EXPECT_NE(json.find("\"power\":false"), std::string::npos) << json;
+}
+
+TEST_F(SignsimPanel, PlayAndClockCountFromTheAnswerThatChangedThem)
+{
+    // The clock set at virtual 0 runs on with the virtual time, whatever comes after it.
+    ASSERT_EQ(Send("TIME", {0x01, 0x08, 0x26, 0x12, 0x13, 0x10, 0x20, 0x30, 0x00, 0x00}), 0x00);
+    Advance(1250);
+    EXPECT_NE(Get("/state.json").find("\"clock\":\"2026-12-13T10:20:31\""), std::string::npos);
+
+    // A program stored at 1250 plays from 1250; probes and variables in between start nothing over.
+    const TextOptions options{.action = MoveLeft, .speed = Fast};
+    ASSERT_EQ(Inst(1, "Hi", options), 0x00);
+    Advance(500);
+    ASSERT_EQ(Send("NONE", {}), 0x00);
+    ASSERT_EQ(Send("VRAM", {0x00, 0x01, 'x'}), 0x00);
+    Advance(500);
+    sim::display::PanelState state;
+    state.programs[1] = TextProgram("Hi", options);
+    state.playStartMs = 1250;
+    const auto frame = Model(kWidth, kHeight).Render(state, 2250);
+    EXPECT_EQ(Get("/panel.png"), Png(frame)) << Grid(frame);
+
+    // The same program stored again is no change; another text is, at the time of its answer.
+    ASSERT_EQ(Inst(1, "Hi", options), 0x00);
+    ASSERT_EQ(Inst(2, "Ho", options), 0x00);
+    Advance(300);
+    state.programs[2] = TextProgram("Ho", options);
+    state.playStartMs = 2250;
+    EXPECT_EQ(Get("/panel.png"), Png(Model(kWidth, kHeight).Render(state, 2550)));
+}
+
+TEST_F(SignsimPanel, ADownloadedPictureIsShown)
+{
+    // An XBMP picture of 6 x 3 pixels (plain rows: red, green, blue values of a row).
+    const int width = 6;
+    const int height = 3;
+    Bytes file(16, 0x00);
+    file[0] = 0x85;
+    file[2] = width;
+    file[4] = height;
+    std::size_t previous = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t length = width * 3;
+        file.insert(file.end(),
+                    {static_cast<std::uint8_t>(0xD0 | previous >> 8),
+                     static_cast<std::uint8_t>(previous & 0xFF), 0x00, static_cast<std::uint8_t>(length)});
+        for (std::size_t k = 0; k < length; ++k) file.push_back((k + y) % 4 == 0 ? 0xFF : 0x00);
+        previous = length;
+    }
+    const images::OgifFile fields{0xFEFE, 200, 1, 0x85};
+    const platform::UniqueFd fd = simtest::ConnectTcp(sim_.TcpHost(), sim_.TcpPort());
+    for (const protocol::FrameBuild& page :
+         {images::OgifHeaderFrame(fields, {}), images::OgifDataFrame(fields, 0, file)}) {
+        simtest::WriteAll(fd.Get(), page.bytes);
+        ASSERT_GT(simtest::ReadReply(fd.Get(), 5000).bytes.size(), 10u);
+    }
+
+    const auto picture = sim::DecodeXbmp(file);
+    ASSERT_TRUE(picture);
+    sim::display::PanelState state;
+    state.programs[200].picture =
+        std::make_shared<const sim::display::Picture>(sim::display::Picture{width, height, picture->rgb});
+    const auto frame = Model(kWidth, kHeight).Render(state, 0);
+    EXPECT_NE(Grid(frame).find_first_not_of(".\n"), std::string::npos) << Grid(frame);
+    EXPECT_EQ(Get("/panel.png"), Png(frame)) << Grid(frame);
 }
 
 TEST_F(SignsimPanel, AdvanceRefusesWhatIsNotANumberOfMilliseconds)
