@@ -14,8 +14,10 @@ namespace platform {
 class TcpClient {
 public:
     // Connects to a dotted IPv4 address; nullopt when the address is malformed, the
-    // connection is refused or it is not made within timeoutMs.
-    static std::optional<TcpClient> Connect(const std::string& address, std::uint16_t port, int timeoutMs);
+    // connection is refused or it is not made within timeoutMs. `whyNot` then gets
+    // the reason in the system's words ("Connection refused").
+    static std::optional<TcpClient> Connect(const std::string& address, std::uint16_t port, int timeoutMs,
+                                            std::string* whyNot = nullptr);
 
     // Writes as much as possible before the deadline; returns the number written.
     std::size_t Write(std::span<const std::uint8_t> bytes, int timeoutMs);
@@ -37,6 +39,11 @@ private:
     OsHandle socket_;
     bool shut_ = false;
 };
+
+// The reasons Connect gives in its own words: the address is no dotted IPv4
+// address, or the peer did not answer in time.
+inline constexpr const char* kNotDottedIpv4 = "not a dotted IPv4 address";
+std::string NoAnswerWithin(int timeoutMs);
 
 // Starts the system's socket layer once for the process: Winsock on Windows,
 // nothing to do on POSIX. False when it cannot be started.
