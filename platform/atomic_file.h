@@ -12,9 +12,12 @@ namespace platform {
 // (`<file>.tmp-XXXXXX`), is flushed to the disk, and is renamed over the file; then
 // the folder is flushed, so the rename itself survives a power cut. A symbolic link
 // is written through to the file it names. Temporary files of the same file that a
-// killed writer left behind are removed first. False, with the file as it was, when
-// the file could not be written.
-bool WriteFileAtomically(const std::string& path, std::string_view content);
+// killed writer left behind are removed first. A target that exists and is not a
+// regular file (a device such as /dev/null, a FIFO, a folder), or a link to one, is
+// never replaced: nothing at all is written. False, with the file as it was, when
+// the file could not be written or was refused; `why` then gets the reason, for a
+// message that names the file ("it is a FIFO, not a regular file: ...").
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* why = nullptr);
 
 // The same whole-file replace for every reader and after a killed writer, without
 // waiting for the disk: for a file that a power cut may take back to its older

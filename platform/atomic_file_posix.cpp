@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/system_error_text.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -48,6 +49,21 @@ Place Split(const std::string& path)
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// What an existing target is when it is no regular file ("a FIFO"); empty for a
+// regular file or a name that does not exist yet. Renaming over a device node or a
+// FIFO would put a plain file in its place (as root, over /dev/null).
+std::string NonRegularKind(const std::string& target)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    if (S_ISCHR(info.st_mode)) return "a character device";
+    if (S_ISBLK(info.st_mode)) return "a block device";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    return "a special file";
 }
 
 bool SameFile(const struct stat& a, const struct stat& b)
@@ -151,14 +167,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return content;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content)
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* why)
 {
+    const auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
     const std::string target = ResolvedTarget(path);
+    if (std::string kind = NonRegularKind(target); !kind.empty())
+        return fail("it is " + kind + ", not a regular file: nothing was written");
     ForEachStale(target, [](const std::string& stale) { ::unlink(stale.c_str()); });
 
     std::string temporary;
     UniqueFd fd = CreateTemporary(target, temporary);
-    if (fd.Get() < 0) return false;
+    if (fd.Get() < 0) return fail("no file can be made beside it: " + LastSystemErrorText());
 
     // Keep the old file's permissions; a new file gets the usual ones under the umask.
     struct stat old {};
@@ -172,11 +194,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view content)
 
     // The content is on the disk before the name points to it; the lock is held
     // until the rename is done, so no clean-up takes the file meanwhile.
-    const bool ok = WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0 &&
-                    ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    std::string failure;
+    if (!WriteAll(fd.Get(), content) || ::fsync(fd.Get()) != 0) {
+        failure = LastSystemErrorText();
+    } else if (std::string kind = NonRegularKind(target); !kind.empty()) {
+        // Made meanwhile: still never replaced.
+        failure = "it is " + kind + ", not a regular file: nothing was written";
+    } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        failure = LastSystemErrorText();
+    }
+    if (!failure.empty()) {
         ::unlink(temporary.c_str());
-        return false;
+        return fail(std::move(failure));
     }
     FlushFolder(target);
     return true;

@@ -1,10 +1,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
+#include <string>
 
 #include "platform/atomic_file.h"
 #include "platform/os_handle.h"
+#include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 
 namespace platform {
@@ -27,6 +30,34 @@ Place Split(const std::string& path)
     const std::size_t slash = path.find_last_of("\\/");
     if (slash == std::string::npos) return {".", path};
     return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
+// What an existing target is when it is no file on a disk ("a device"); empty for a
+// plain file or a name that does not exist yet. A device name (NUL, COM1, a pipe)
+// or a folder is never replaced by a file.
+std::string NonRegularKind(const std::string& path)
+{
+    const std::wstring wide = WideFromUtf8(path);
+    wchar_t full[MAX_PATH * 2] = {};
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
+    // The system maps reserved names (NUL, CON, COM1 ...) into the device space.
+    if (length > 0 && length < std::size(full) && std::wstring_view(full, length).starts_with(L"\\\\.\\"))
+        return "a device";
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder";
+    const OsHandle file = Owned(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid()) return {};
+    switch (::GetFileType(HandleOf(file))) {
+        case FILE_TYPE_DISK:
+            return {};
+        case FILE_TYPE_PIPE:
+            return "a pipe";
+        default:
+            return "a device";
+    }
 }
 
 bool IsTemporaryOf(std::string_view entry, std::string_view name)
@@ -128,28 +159,39 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return content;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content)
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* why)
 {
+    const auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (std::string kind = NonRegularKind(path); !kind.empty())
+        return fail("it is " + kind + ", not a regular file: nothing was written");
     ForEachStale(path, [](const std::string& stale) { ::DeleteFileW(WideFromUtf8(stale).c_str()); });
 
     std::string temporary;
     OsHandle file = CreateTemporary(path, temporary);
-    if (!file.Valid()) return false;
+    if (!file.Valid()) return fail("no file can be made beside it: " + LastSystemErrorText());
     // The content is on the disk before the name points to it; the replace itself
     // is written through, so it survives a power cut once the call returns.
-    const bool written = WriteAll(HandleOf(file), content) && ::FlushFileBuffers(HandleOf(file));
+    std::string failure;
+    if (!WriteAll(HandleOf(file), content) || !::FlushFileBuffers(HandleOf(file)))
+        failure = LastSystemErrorText();
     file.Reset();
     const std::wstring wideTemporary = WideFromUtf8(temporary);
-    if (!written || !::MoveFileExW(wideTemporary.c_str(), WideFromUtf8(path).c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (failure.empty() && !::MoveFileExW(wideTemporary.c_str(), WideFromUtf8(path).c_str(),
+                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failure = LastSystemErrorText();
+    if (!failure.empty()) {
         ::DeleteFileW(wideTemporary.c_str());
-        return false;
+        return fail(std::move(failure));
     }
     return true;
 }
 
 bool ReplaceFileUnflushed(const std::string& path, std::string_view content)
 {
+    if (!NonRegularKind(path).empty()) return false;
     ForEachStale(path, [](const std::string& stale) { ::DeleteFileW(WideFromUtf8(stale).c_str()); });
 
     std::string temporary;

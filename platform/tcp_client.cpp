@@ -2,6 +2,8 @@
 
 namespace platform {
 
+std::string NoAnswerWithin(int timeoutMs) { return "no answer within " + std::to_string(timeoutMs) + " ms"; }
+
 // The same on every system: one byte is a read of one.
 std::optional<std::uint8_t> TcpClient::ReadByte(int timeoutMs)
 {

@@ -14,8 +14,10 @@ namespace platform {
 class TcpClient {
 public:
     // Connects to a dotted IPv4 address; nullopt when the address is malformed, the
-    // connection is refused or it is not made within timeoutMs.
-    static std::optional<TcpClient> Connect(const std::string& address, std::uint16_t port, int timeoutMs);
+    // connection is refused or it is not made within timeoutMs. `whyNot` then gets
+    // the reason in the system's words ("Connection refused").
+    static std::optional<TcpClient> Connect(const std::string& address, std::uint16_t port, int timeoutMs,
+                                            std::string* whyNot = nullptr);
 
     // Writes as much as possible before the deadline; returns the number written.
     std::size_t Write(std::span<const std::uint8_t> bytes, int timeoutMs);
@@ -28,12 +30,20 @@ public:
     // Shuts both directions down: every later operation fails at once.
     void Shutdown();
     bool IsOpen() const { return socket_.Valid() && !shut_; }
+    // Hands the connected socket over, non-blocking, to a poll loop (platform/stream_io.h);
+    // the client holds nothing after.
+    OsHandle TakeHandle() { return std::move(socket_); }
 
 private:
     explicit TcpClient(std::intptr_t socket) : socket_(HandleKind::Socket, socket) {}
     OsHandle socket_;
     bool shut_ = false;
 };
+
+// The reasons Connect gives in its own words: the address is no dotted IPv4
+// address, or the peer did not answer in time.
+inline constexpr const char* kNotDottedIpv4 = "not a dotted IPv4 address";
+std::string NoAnswerWithin(int timeoutMs);
 
 // Starts the system's socket layer once for the process: Winsock on Windows,
 // nothing to do on POSIX. False when it cannot be started.

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/posix_poll.h"
+#include "platform/system_error_text.h"
 #include "platform/tcp_client.h"
 
 namespace platform {
@@ -25,28 +26,37 @@ bool IsDottedIpv4(const std::string& address)
     return ::inet_pton(AF_INET, address.c_str(), &parsed) == 1;
 }
 
-std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs)
+std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs,
+                                            std::string* whyNot)
 {
+    const auto fail = [whyNot](std::string reason) -> std::optional<TcpClient> {
+        if (whyNot) *whyNot = std::move(reason);
+        return std::nullopt;
+    };
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) return std::nullopt;
+    if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) return fail(kNotDottedIpv4);
 
     Deadline deadline(timeoutMs);
     TcpClient client(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!client.socket_.Valid()) return std::nullopt;
+    if (!client.socket_.Valid()) return fail(LastSystemErrorText());
     int one = 1;
     // Frames are small and waited for.
     ::setsockopt(FdOf(client.socket_), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
     if (::connect(FdOf(client.socket_), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return client;
-    if (errno != EINPROGRESS && errno != EINTR) return std::nullopt;
-    if (PollFor(FdOf(client.socket_), POLLOUT, deadline) != PollResult::Ready) return std::nullopt;
+    if (errno != EINPROGRESS && errno != EINTR) return fail(LastSystemErrorText());
+    const PollResult ready = PollFor(FdOf(client.socket_), POLLOUT, deadline);
+    if (ready == PollResult::TimedOut) return fail(NoAnswerWithin(timeoutMs));
+    // A failed wait leaves the reason in the socket's error, as a finished connect does.
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(FdOf(client.socket_), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-        return std::nullopt;
+    if (::getsockopt(FdOf(client.socket_), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        return fail(LastSystemErrorText());
+    if (error != 0) return fail(SystemErrorText(error));
+    if (ready != PollResult::Ready) return fail("the connection failed");
     return client;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/deadline.h"
+#include "platform/system_error_text.h"
 #include "platform/tcp_client.h"
 
 namespace platform {
@@ -53,32 +54,40 @@ bool IsDottedIpv4(const std::string& address)
     return StartSocketLayer() && ::inet_pton(AF_INET, address.c_str(), &parsed) == 1;
 }
 
-std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs)
+std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs,
+                                            std::string* whyNot)
 {
-    if (!StartSocketLayer()) return std::nullopt;
+    const auto fail = [whyNot](std::string reason) -> std::optional<TcpClient> {
+        if (whyNot) *whyNot = std::move(reason);
+        return std::nullopt;
+    };
+    if (!StartSocketLayer()) return fail("the socket layer cannot be started");
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) return std::nullopt;
+    if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) return fail(kNotDottedIpv4);
 
     Deadline deadline(timeoutMs);
     TcpClient client(static_cast<std::intptr_t>(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
-    if (!client.socket_.Valid()) return std::nullopt;
+    if (!client.socket_.Valid()) return fail(LastSystemErrorText());
     const SOCKET socket = SocketOf(client.socket_);
     u_long nonBlocking = 1;
-    if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) return std::nullopt;
+    if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) return fail(LastSystemErrorText());
     BOOL one = TRUE;
     // Frames are small and waited for.
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
 
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return client;
-    if (!WouldBlock()) return std::nullopt;
-    if (WaitFor(socket, true, deadline) != Wait::Ready) return std::nullopt;
+    if (!WouldBlock()) return fail(LastSystemErrorText());
+    const Wait ready = WaitFor(socket, true, deadline);
+    if (ready == Wait::TimedOut) return fail(NoAnswerWithin(timeoutMs));
+    // A refused connect is reported in the socket's error.
     int error = 0;
     int length = sizeof error;
-    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0 ||
-        error != 0)
-        return std::nullopt;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
+        return fail(LastSystemErrorText());
+    if (error != 0) return fail(SystemErrorText(error));
+    if (ready != Wait::Ready) return fail("the connection failed");
     return client;
 }
 

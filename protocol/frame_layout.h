@@ -3,10 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/frame_layout_rows.h"
+
 namespace protocol {
 
-// The six field layouts of the protocol view, numbered 0 to 5 (0 is the default).
-inline constexpr int kFrameLayoutCount = 6;
+// A row's width: its leading decimal number, or the chooser's index for a row whose
+// first character comes after '9' (a variable-width data row).
+int RowWidth(std::string_view row, int widthIndex);
 
 // The text of the protocol view for a FrameText: with comment off, the byte pairs on
 // one line; with comment on, each field on a line of its own with its comment. The

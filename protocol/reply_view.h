@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace protocol {
+
+// Offset just past the last data byte of the reply in a buffer after an exchange with
+// result r, whatever its first byte: within the length field and within what was
+// received (less the check and end marker). 0 without a reply.
+std::size_t ReplyDataEnd(std::span<const std::uint8_t> buffer, int result);
 
 // What a reply buffer holds after an exchange with result r.
 enum class ReplyState { NoReply, BadStatus, Ok };

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "protocol/reply_view.h"
+
 namespace device {
 namespace {
 
@@ -11,11 +13,14 @@ bool HasFrame(std::span<const std::uint8_t> reply, int count)
     return count > 0 && !reply.empty() && reply[0] == 0x7E;
 }
 
-// The text at an offset up to its first zero byte and at most `most` characters.
-std::string CutText(std::span<const std::uint8_t> reply, std::size_t offset, std::size_t most)
+// The text at an offset up to its first zero byte, at most `most` characters and no
+// further than the data go; "-" when the data end before it.
+std::string CutText(std::span<const std::uint8_t> reply, std::size_t dataEnd, std::size_t offset,
+                    std::size_t most)
 {
+    if (offset >= dataEnd) return "-";
     std::string text;
-    for (std::size_t i = offset; i < reply.size() && i < offset + most && reply[i] != 0; ++i)
+    for (std::size_t i = offset; i < dataEnd && i < offset + most && reply[i] != 0; ++i)
         text += static_cast<char>(reply[i]);
     return text;
 }
@@ -30,9 +35,8 @@ std::string Trim(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-std::uint16_t Word(std::span<const std::uint8_t> reply, std::size_t offset)
+std::uint16_t LowFirstWord(std::span<const std::uint8_t> reply, std::size_t offset)
 {
-    if (offset + 1 >= reply.size()) return 0;
     return static_cast<std::uint16_t>(reply[offset] | (reply[offset + 1] << 8));
 }
 
@@ -43,24 +47,30 @@ constexpr std::array<int, 15> kOldKeypad{170, 7, 13, 19, 24, 34, 42, 59, 73, 85,
 
 std::optional<bool> PowerStateFromReply(std::span<const std::uint8_t> reply, int count)
 {
-    if (!HasFrame(reply, count) || reply.size() <= 11) return std::nullopt;
+    if (!HasFrame(reply, count) || protocol::ReplyDataEnd(reply, count) <= 11) return std::nullopt;
     return reply[11] == 0x01;
 }
 
 std::optional<std::string> VersionFromReply(std::span<const std::uint8_t> reply, int count)
 {
     if (!HasFrame(reply, count)) return std::nullopt;
-    const std::string arm = CutText(reply, 16, 16);
-    const std::string sub = CutText(reply, 32, 8);
-    const std::string avr = CutText(reply, 40, 8);
-    const std::string name = CutText(reply, 82, 16);
+    const std::size_t end = protocol::ReplyDataEnd(reply, count);
+    const std::string arm = CutText(reply, end, 16, 16);
+    const std::string sub = CutText(reply, end, 32, 8);
+    const std::string avr = CutText(reply, end, 40, 8);
+    const std::string name = CutText(reply, end, 82, 16);
     return Trim("[ARM]: " + arm + "   [AVR]: " + avr + "   [SUB]: " + sub + "   [NAME]: " + name);
 }
 
 std::optional<AdcReadings> AdcFromReply(std::span<const std::uint8_t> reply, int count)
 {
     if (count <= 0) return std::nullopt;
-    return AdcReadings{Word(reply, 11), Word(reply, 13), Word(reply, 15)};
+    const std::size_t end = protocol::ReplyDataEnd(reply, count);
+    AdcReadings readings{0, 0, 0, 0};
+    std::uint16_t* const fields[] = {&readings.a1, &readings.a2, &readings.a3};
+    for (std::size_t offset = 11; readings.held < 3 && offset + 2 <= end; offset += 2)
+        *fields[readings.held++] = LowFirstWord(reply, offset);
+    return readings;
 }
 
 int KeypadKey(std::uint16_t a1, bool newKeypad)
@@ -82,7 +92,10 @@ std::string VoltageText(const AdcReadings& readings)
         std::snprintf(text, sizeof text, "%u.%02u", hundredths / 100, hundredths % 100);
         return std::string(text);
     };
-    return volts(readings.a1) + "V  " + volts(readings.a2) + "V  " + volts(readings.a3) + "V ";
+    auto shown = [&](std::uint16_t counts, int index) {
+        return index < readings.held ? volts(counts) + "V" : std::string("-");
+    };
+    return shown(readings.a1, 0) + "  " + shown(readings.a2, 1) + "  " + shown(readings.a3, 2) + " ";
 }
 
 }  // namespace device

@@ -69,7 +69,7 @@ void SetupPage::BtnSendTimeClick()
         clock = device::ClockTime::FromDate(date.year(), date.month(), date.day(), t.hour(), t.minute(),
                                             t.second());
     }
-    kit::ShowAndSend(host_, device::TimeFrame(*id, clock), kit::kKeepView);
+    kit::ShowAndSend(host_, device::TimeFrame(*id, clock), 0);
 }
 
 void SetupPage::SendCountdownFrame(device::CountdownMode mode)
@@ -92,7 +92,7 @@ void SetupPage::BtnSendPowerBrightToSignClick()
 {
     kit::ShowAndSend(
         host_, device::BrightnessFrame(ui_->RBBrightManual->isChecked(), ui_->CBBrightManual->currentIndex()),
-        kit::kKeepView);
+        0);
 }
 
 void SetupPage::BtnBaudClick()
@@ -106,7 +106,7 @@ void SetupPage::BtnBaudClick()
         const QString item = kit::RadioItems(*ui_->RGBoardCom2)[static_cast<std::size_t>(delayIndex)]->text();
         delay = device::ReplyDelayOfItem(item.toStdString()).value_or(0);
     }
-    kit::ShowAndSend(host_, device::BaudFrame(baud, delay), kit::kKeepView);
+    kit::ShowAndSend(host_, device::BaudFrame(baud, delay), 0);
 }
 
 void SetupPage::PowerExchange(const protocol::FrameBuild& frame)
@@ -120,10 +120,10 @@ void SetupPage::suiBtnPowerOnClick() { PowerExchange(device::PowerFrame(device::
 void SetupPage::suiBtnPowerOffClick() { PowerExchange(device::PowerFrame(device::PowerAction::Off)); }
 void SetupPage::suiButtonGetPwrClick() { PowerExchange(device::PowerFrame(device::PowerAction::Query)); }
 
-void SetupPage::suiButton18Click() { kit::ShowAndSend(host_, device::ShowIdFrame(true), kit::kKeepView); }
-void SetupPage::suiButton19Click() { kit::ShowAndSend(host_, device::ShowIdFrame(false), kit::kKeepView); }
-void SetupPage::suiButton2Click() { kit::ShowAndSend(host_, device::UpdateFrame(), kit::kKeepView); }
-void SetupPage::suiButton13Click() { kit::ShowAndSend(host_, device::UpdateExitFrame(), kit::kKeepView); }
+void SetupPage::suiButton18Click() { kit::ShowAndSend(host_, device::ShowIdFrame(true), 0); }
+void SetupPage::suiButton19Click() { kit::ShowAndSend(host_, device::ShowIdFrame(false), 0); }
+void SetupPage::suiButton2Click() { kit::ShowAndSend(host_, device::UpdateFrame(), 0); }
+void SetupPage::suiButton13Click() { kit::ShowAndSend(host_, device::UpdateExitFrame(), 0); }
 
 void SetupPage::BtnQverClick()
 {
@@ -143,7 +143,9 @@ void SetupPage::BtnGetAdcClick()
     const int count = kit::ShowAndExchange(host_, device::AdcFrame(), 0);
     const auto readings = device::AdcFromReply(host_.Reply().bytes, count);
     if (!readings) return;
-    const int key = device::KeypadKey(readings->a1, ui_->CBResistorKeyMode->isChecked());
+    // Without A1 in the reply no key is known to be pressed.
+    const int key =
+        readings->held > 0 ? device::KeypadKey(readings->a1, ui_->CBResistorKeyMode->isChecked()) : 0;
     kit::SetRadioIndex(*ui_->RadioGroup2, key - 1);
     ui_->EditADC->setText(QString::fromStdString(device::VoltageText(*readings)));
 }
@@ -154,5 +156,5 @@ void SetupPage::suiButtonBeepClick()
     if (!id) return;
     const auto frame =
         device::BeepFrame(*id, kit::RadioIndex(*ui_->RGBeepMode), ui_->CBBeepMs->currentText().toStdString());
-    if (frame.ok()) kit::ShowAndSend(host_, frame, kit::kKeepView);
+    if (frame.ok()) kit::ShowAndSend(host_, frame, 0);
 }

@@ -50,8 +50,8 @@ std::string CopyFontFile(const std::string& from, const std::string& to)
 {
     const FontFileContent content = ReadFontFile(from);
     if (!content.error.empty()) return content.error;
-    if (!platform::WriteFileAtomically(to, content.bytes))
-        return "Cannot write " + to + ": " + std::strerror(errno);
+    if (std::string why; !platform::WriteFileAtomically(to, content.bytes, &why))
+        return "Cannot write " + to + ": " + why;
     return {};
 }
 

@@ -11,10 +11,10 @@ namespace images {
 
 std::string WriteByteFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    errno = 0;
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (platform::WriteFileAtomically(path, content)) return {};
-    return errno != 0 ? std::strerror(errno) : "the file could not be replaced";
+    std::string why;
+    if (platform::WriteFileAtomically(path, content, &why)) return {};
+    return why;
 }
 
 FileBytes ReadByteFile(const std::string& path, std::uint64_t maxBytes)

@@ -27,7 +27,9 @@ struct ExchangeRecord {
     std::optional<double> firstByteMs;  // to the first reply byte
     std::optional<double> completeMs;   // to the closing 7E
     bool refused = false;               // the session was busy and sent nothing
-    bool notSent = false;               // the bench refused the frame itself (too long) and sent nothing
+    // The bench refused the frame itself (too long, or typed text that is not hex pairs)
+    // and sent nothing.
+    bool notSent = false;
 
     bool Answered() const { return !reply.empty(); }
     // The status byte at offset 10 of the reply, when the reply reaches it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/frame_text.h"
+#include "protocol/typed_frame.h"
 
 namespace links {
 namespace {
@@ -137,7 +138,9 @@ int LinkSession::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 
 int LinkSession::SendFrameText(const SendRequest& request)
 {
-    return Run(protocol::FrameTextToBytes(request.frameText),
+    // A text that is not hex pairs sends nothing: the send path says so and the
+    // exchange is recorded as not sent.
+    return Run(protocol::ReadTypedFrame(request.frameText).bytes,
                [&request](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
                    return links::SendFrameText(request, reply, monitor, &timing);
                });

@@ -38,7 +38,9 @@ public:
     void SetLink(SendRequest link) { link_ = std::move(link); }
     const SendRequest& Link() const { return link_; }
 
-    // One exchange over Link(), as links::SendFrameText and links::ExchangeBytes.
+    // One exchange over Link(), as links::SendFrameText and links::ExchangeBytes. A
+    // text that is not hex pairs is not sent: its ERROR line, result 0, and a record
+    // marked notSent.
     int SendFrameText(const std::string& frameText);
     // A frame already in bytes, as links::SendFrame.
     int SendFrame(std::span<const std::uint8_t> frame);

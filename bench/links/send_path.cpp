@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "protocol/frame_text.h"
+#include "protocol/typed_frame.h"
 
 namespace links {
 
@@ -38,8 +39,13 @@ int Exchange(const SendRequest& request, std::span<const std::uint8_t> bytes, co
 int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
 {
     if (!FitsFrameText(request.frameText.size(), monitor, timing)) return 0;
-    const std::vector<std::uint8_t> bytes = protocol::FrameTextToBytes(request.frameText);
-    return Exchange(request, bytes, request.frameText, reply, monitor, timing);
+    const protocol::TypedFrame frame = protocol::ReadTypedFrame(request.frameText);
+    if (!frame.ok()) {
+        if (timing) timing->notSent = true;
+        MonitorLog(monitor, "ERROR", frame.error, true);
+        return 0;
+    }
+    return Exchange(request, frame.bytes, request.frameText, reply, monitor, timing);
 }
 
 int SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame, ReplyBuffer& reply,

@@ -21,9 +21,10 @@ struct SendRequest {
 };
 
 // Converts the FrameText to bytes and runs one exchange over the chosen link (the
-// serial SEND line shows frameText, whatever serial.editHexData holds). Text
-// longer than 2,047 characters is refused with an ERROR line and nothing is sent
-// (result 0). A positive result is the reply's byte count in the buffer.
+// serial SEND line shows frameText, whatever serial.editHexData holds). The text is
+// read as the operator may type it (protocol::ReadTypedFrame); text that is not hex
+// pairs, or longer than 2,047 characters, is refused with an ERROR line and nothing
+// is sent (result 0). A positive result is the reply's byte count in the buffer.
 // The reply times go to timing when given.
 int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor,
                   ExchangeTiming* timing = nullptr);

@@ -1,9 +1,12 @@
 #include "bench/links/serial_exchange.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "platform/deadline.h"
+#include "platform/serial_line.h"
 #include "platform/serial_port.h"
 #include "protocol/hex_byte.h"
 #include "protocol/reply_extent.h"
@@ -12,18 +15,23 @@
 namespace links {
 namespace {
 
-// Reads the reply one byte at a time, each read waiting up to timeoutMs. A 7E that
-// lands at index 3 or later closes the reply: it is stored with a 00 after it (the
-// end marker's second byte is never read). Returns the number of bytes stored.
-std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& reply, ExchangeTiming& timing)
+// Reads the reply one byte at a time, each read waiting up to timeoutMs and none past
+// the exchange's bound. A 7E that lands at index 3 or later closes the reply: it is
+// stored with a 00 after it (the end marker's second byte is never read). Returns
+// the number of bytes stored.
+std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, int boundMs, ReplyBuffer& reply,
+                      ExchangeTiming& timing)
 {
     using Clock = std::chrono::steady_clock;
+    const platform::Deadline bound(boundMs);
     auto& buffer = reply.bytes;
     std::size_t stored = 0;
     // A sign that keeps sending without a closing 7E is cut off when the buffer is
     // full; nothing is ever stored beyond it.
     while (stored < buffer.size()) {
-        const std::optional<std::uint8_t> byte = port.ReadByte(timeoutMs);
+        const int left = bound.RemainingMs();
+        if (left <= 0) break;
+        const std::optional<std::uint8_t> byte = port.ReadByte(std::min(timeoutMs, left));
         if (!byte) break;
         if (stored == 0) timing.firstByteMs = ExchangeTiming::MsBetween(port.SentAt(), Clock::now());
         buffer[stored++] = *byte;
@@ -45,6 +53,14 @@ std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, ReplyBuffer& re
 
 int BaudCode(int baudRate) { return platform::SpeedCodeForRate(baudRate, 15, 9600); }
 
+int SerialExchangeBoundMs(int timeoutMs, int baudRate, std::size_t requestBytes)
+{
+    const auto line =
+        platform::ByteTime(baudRate) * static_cast<long long>(requestBytes + ReplyBuffer::kSize);
+    return std::max(timeoutMs, 0) +
+           static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(line).count());
+}
+
 int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
                    Monitor& monitor, ExchangeTiming* timing)
 {
@@ -61,13 +77,18 @@ int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> b
         MonitorLog(monitor, "PORT", "COM" + port, false);
         MonitorLog(monitor, "SEND", request.editHexData, false);
     }
+    // Whatever came before the request (the tail of a reply cut off, a late end marker)
+    // is not this exchange's reply.
+    serial->Flush();
     // One write per byte, as the serial library is driven; the port gathers them and
     // hands the frame over in one call when the read starts. A failed write shows up
     // as a missing reply.
     for (const std::uint8_t& byte : bytes) serial->Queue(std::span<const std::uint8_t>(&byte, 1));
 
     ExchangeTiming measured;
-    const std::size_t stored = ReadReply(*serial, request.timeoutMs, reply, measured);
+    const std::size_t stored =
+        ReadReply(*serial, request.timeoutMs, SerialExchangeBoundMs(request.timeoutMs, rate, bytes.size()),
+                  reply, measured);
     if (timing) *timing = measured;
     std::string received;
     received.reserve(stored * 3);

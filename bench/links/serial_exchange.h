@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,10 +24,19 @@ struct SerialRequest {
     bool log = true;          // PORT, SEND and RECV lines; error and no-reply lines always
 };
 
-// One request/reply exchange over a serial port. Result: 0 when the port cannot be
-// opened or nothing came, else the unescaped count in the reply buffer (with the
-// appended 00 when the reply ended with its 7E). Never stores beyond the buffer.
-// The reply times go to timing when given.
+// The longest an exchange reads, from the moment its request goes out: the read
+// time-out plus the line time of the request and of a reply that fills the buffer.
+// Each byte may come just inside the inter-character time-out, but a sign that drips
+// its reply so cannot hold the line for longer.
+int SerialExchangeBoundMs(int timeoutMs, int baudRate, std::size_t requestBytes);
+
+// One request/reply exchange over a serial port. Input waiting on the port is
+// discarded before the request goes out. Result: 0 when the port cannot be opened or
+// nothing came, else the unescaped count in the reply buffer (with the appended 00
+// when the reply ended with its 7E). Never stores beyond the buffer. Reading stops at
+// the inter-character time-out or at SerialExchangeBoundMs, whichever comes first,
+// and what came by then counts as a reply cut off. The reply times go to timing when
+// given.
 int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
                    Monitor& monitor, ExchangeTiming* timing = nullptr);
 

@@ -55,10 +55,15 @@ Received ReadReply(platform::TcpClient& client, int timeoutMs, ReplyBuffer& repl
 int TcpExchange(const TcpRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
                 Monitor& monitor, ExchangeTiming* timing)
 {
+    std::string whyNot = "the connection is not open";
     std::optional<platform::TcpClient> client =
-        platform::TcpClient::Connect(request.address, request.port, request.timeoutMs);
+        platform::TcpClient::Connect(request.address, request.port, request.timeoutMs, &whyNot);
     if (!client || !client->IsOpen()) {
-        MonitorLog(monitor, "ERROR", "Can't Open TCPIP " + request.address, true);
+        // The port and the system's reason tell a sign that is off from a wrong address.
+        MonitorLog(
+            monitor, "ERROR",
+            "Can't Open TCPIP " + request.address + " port " + std::to_string(request.port) + ": " + whyNot,
+            true);
         return -1;
     }
     if (request.log) {

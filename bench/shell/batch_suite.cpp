@@ -456,8 +456,8 @@ int RunBatchScripts(TForm1& form, BatchSession& session, const std::vector<std::
     int status = suite.Run(paths);
     if (suite.Judged() || junit) session.print(SummaryLine(suite.Totals()));
     if (!session.stopped.empty()) status = std::max(status, 1);
-    if (junit && !platform::WriteFileAtomically(*junit, JUnitXml(suite.Results()))) {
-        session.print("cannot write the report " + *junit);
+    if (std::string why; junit && !platform::WriteFileAtomically(*junit, JUnitXml(suite.Results()), &why)) {
+        session.print("cannot write the report " + *junit + ": " + why);
         status = std::max(status, 1);
     }
     return status;

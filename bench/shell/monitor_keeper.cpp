@@ -41,8 +41,9 @@ std::string SaveMonitorText(const std::string& path, const QString& text)
 {
     QByteArray bytes = text.toUtf8();
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes.append('\n');
-    if (!platform::WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size())))
-        return "Cannot write " + path;
+    if (std::string why;
+        !platform::WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()), &why))
+        return "Cannot write " + path + ": " + why;
     return {};
 }
 

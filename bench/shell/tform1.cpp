@@ -29,6 +29,8 @@
 #include "bench/shell/window_placement.h"
 #include "platform/profile.h"
 #include "protocol/frame_layout.h"
+#include "protocol/frame_text.h"
+#include "protocol/typed_frame.h"
 #include "ui_monitor_panel.h"
 #include "ui_tform1.h"
 
@@ -218,16 +220,22 @@ void TForm1::SetHexData(const std::string& frameText) { ui_->EditHexData->setTex
 
 std::string TForm1::HexData() const { return ui_->EditHexData->text().toStdString(); }
 
-void TForm1::ShowFrameLayout(int layout)
+void TForm1::ShowFrameLayout(int layout) { ShowFrameText(HexData(), layout); }
+
+void TForm1::ShowFrameText(const std::string& frameText, int layout)
 {
     const int width = std::max(0, monitor_->ComboBoxLong->currentIndex());
     const bool comment = monitor_->CheckBoxComment->isChecked();
-    ui_->Memo1->setPlainText(Q(protocol::ShowFrameLayout(HexData(), layout, comment, width)));
+    ui_->Memo1->setPlainText(Q(protocol::ShowFrameLayout(frameText, layout, comment, width)));
 }
 
 void TForm1::BtnSend1Click()
 {
     SetStatusText("");
+    // The view shows the typed frame as it goes out (as FrameText, however it was
+    // typed), never the frame a page showed before; nothing when it cannot go out.
+    const protocol::TypedFrame frame = protocol::ReadTypedFrame(HexData());
+    ShowFrameText(frame.ok() ? protocol::HexText(frame.bytes) : std::string(), 0);
     SendFrameText();
 }
 

@@ -116,6 +116,8 @@ private:
     void SwitchLanguage(const char* language);
     void FitToScreen();
     void SetUpMonitor();
+    // Fills Memo1 with the given FrameText in the given layout.
+    void ShowFrameText(const std::string& frameText, int layout);
 
     std::string home_;
     // The one event pump, and the session that runs every exchange and job with it.

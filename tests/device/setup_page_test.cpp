@@ -122,21 +122,23 @@ TEST_F(SetupPageTest, EveryButtonSendsItsFrame)
     };
     const Case cases[] = {
         {"BtnSendPowerBrightToSign",
-         "7E 01 FE FE 00 14 42 52 49 47 04 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 FF FF 7E 00 ", -1},
-        {"BtnBaud", "7E 01 FE FE 00 06 42 41 55 44 36 00 FF FF 7E 00 ", -1},
+         "7E 01 FE FE 00 14 42 52 49 47 04 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 FF FF 7E 00 ", 0},
+        {"BtnBaud", "7E 01 FE FE 00 06 42 41 55 44 36 00 FF FF 7E 00 ", 0},
         {"suiBtnPowerOn", "7E 01 FE FE 00 0B 50 57 4F 4E 02 00 00 00 00 00 00 FF FF 7E 00 ", 0},
         {"suiBtnPowerOff", "7E 01 FE FE 00 0B 50 57 4F 4E 03 00 00 00 00 00 00 FF FF 7E 00 ", 0},
         {"suiButtonGetPwr", "7E 01 FE FE 00 0B 50 57 4F 4E 00 00 00 00 00 00 00 FF FF 7E 00 ", 0},
-        {"suiButton18", "7E 01 FE FE 00 05 53 54 49 44 11 FF FF 7E 00 ", -1},
-        {"suiButton19", "7E 01 FE FE 00 05 53 54 49 44 10 FF FF 7E 00 ", -1},
+        {"suiButton18", "7E 01 FE FE 00 05 53 54 49 44 11 FF FF 7E 00 ", 0},
+        {"suiButton19", "7E 01 FE FE 00 05 53 54 49 44 10 FF FF 7E 00 ", 0},
         {"BtnQver", "7E 01 FE FE 00 04 51 56 45 52 FF FF 7E 00 ", 0},
         {"BtnGetAdc", "7E 01 FE FE 00 04 47 41 44 43 FF FF 7E 00 ", 0},
-        {"suiButtonBeep", "7E 01 FE FE 00 06 42 45 45 50 00 28 FF FF 7E 00 ", -1},
+        {"suiButtonBeep", "7E 01 FE FE 00 06 42 45 45 50 00 28 FF FF 7E 00 ", 0},
         {"BitBtn6", "7E 01 FE FE 00 08 54 43 4E 54 00 02 02 02 FF FF 7E 00 ", 5},
         {"suiButtonSendTimer", "7E 01 FE FE 00 08 54 43 4E 54 00 02 02 02 FF FF 7E 00 ", 5},
-        {"suiButton2", "7E 01 FE FE 00 04 55 50 44 54 FF FF 7E 00 ", -1},
-        {"suiButton13", "61 32 ", -1},
+        {"suiButton2", "7E 01 FE FE 00 04 55 50 44 54 FF FF 7E 00 ", 0},
+        {"suiButton13", "61 32 ", 0},
     };
+    // Every frame sent is shown in the protocol view: none leaves the view showing the
+    // frame of an earlier button.
     for (const Case& c : cases) {
         host.lastLayout = -1;
         host.monitorLines.clear();
@@ -153,9 +155,11 @@ TEST_F(SetupPageTest, EveryButtonSendsItsFrame)
 TEST_F(SetupPageTest, SendTimeCarriesTheClockOfTheMoment)
 {
     page.SetClockSource(device::ClockTime::FromDate(2009, 1, 2, 3, 4, 5));
+    host.lastLayout = -1;
     Click("BtnSendTime");
     EXPECT_EQ(host.SentFrames().back(),
               "7E 01 FE FE 00 0E 54 49 4D 45 01 08 09 01 02 03 04 05 05 00 FF FF 7E 00 ");
+    EXPECT_EQ(host.lastLayout, 0) << "the view shows the TIME frame";
     EXPECT_TRUE(Replied());
 }
 
@@ -248,6 +252,26 @@ TEST_F(SetupPageTest, AdcShowsTheKeyAndTheVoltages)
     Find<QCheckBox>("CBResistorKeyMode").setChecked(false);
     Click("BtnGetAdc");
     EXPECT_EQ(kit::RadioIndex(*keys), -1);  // no key of the old keypad is near 154
+}
+
+// A sign without readings (given none it can use) answers GADC with a status alone:
+// the page shows the readings absent and no key, never bytes of the reply's check or
+// of an earlier reply.
+class SetupPageWithoutAdcTest : public SetupPageTest {
+protected:
+    SetupPageWithoutAdcTest() : SetupPageTest({"--adc", "none"}) {}
+};
+
+TEST_F(SetupPageWithoutAdcTest, AnAdcReplyWithoutReadingsShowsThemAbsent)
+{
+    Click("BtnQver");  // a long reply first, its bytes left beyond the short one
+    auto* keys = &Find<QGroupBox>("RadioGroup2");
+    kit::SetRadioIndex(*keys, 2);
+    Find<QLineEdit>("EditADC").setText("before");
+    Click("BtnGetAdc");
+    ASSERT_TRUE(Replied());
+    EXPECT_EQ(Find<QLineEdit>("EditADC").text(), "-  -  - ");
+    EXPECT_EQ(kit::RadioIndex(*keys), -1);
 }
 
 TEST_F(SetupPageTest, ASignIdThatIsNoNumberStopsBeforeSending)

@@ -216,4 +216,26 @@ TEST(LinkSession, WithoutAPumpRunsExchangesInlineWithTheSameLines)
     EXPECT_EQ(monitor.Lines().size(), 4u);
 }
 
+// A typed text that is not hex pairs never reaches the link; the session records it as
+// a frame the bench did not send, so no silence is counted and no recording holds it.
+TEST(LinkSession, TextThatIsNotHexPairsIsRecordedAsNotSent)
+{
+    SessionOnSign sign;
+    EXPECT_EQ(sign.session.SendFrameText("7E01FEFE"), 0);
+    EXPECT_EQ(
+        sign.monitor.Lines(),
+        (std::vector<std::string>{"[ERROR]: Frame not sent: character 3 '0' follows a pair without a blank "
+                                  "(a frame is hex byte pairs separated by blanks)",
+                                  kSeparator}));
+    ASSERT_EQ(sign.records.size(), 1u);
+    EXPECT_TRUE(sign.records[0].notSent);
+    EXPECT_FALSE(sign.records[0].refused) << "the session was not busy";
+    EXPECT_TRUE(sign.records[0].sent.empty());
+    EXPECT_FALSE(sign.records[0].Answered());
+
+    EXPECT_EQ(sign.session.SendFrameText("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00"), 15);
+    ASSERT_EQ(sign.records.size(), 2u);
+    EXPECT_EQ(sign.records[1].sent, linkstest::NoneBytes());
+}
+
 }  // namespace

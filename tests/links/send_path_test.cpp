@@ -82,9 +82,9 @@ TEST(SendFrameText, SerialSettingsDoNotMatterOverTcp)
 TEST(SendFrameText, RefusesTextLongerThan2047Characters)
 {
     BothLinks sign;
-    // A malformed triple ends the conversion, so the padding adds no bytes.
+    // Blanks after the last pair add no bytes.
     const auto padded = [](std::size_t size) {
-        return kNoneText + std::string(size - kNoneText.size(), '-');
+        return kNoneText + std::string(size - kNoneText.size(), ' ');
     };
     for (const links::Link link : {links::Link::Rs232, links::Link::Tcpip}) {
         SCOPED_TRACE(static_cast<int>(link));
@@ -164,6 +164,39 @@ TEST(SendFrameText, RefusedTextReachesNoSign)
     request.frameText = kNoneText;
     EXPECT_EQ(links::SendFrameText(request, reply, monitor), 15);
     EXPECT_EQ(testsupport::ReadTextFile(log), "RX " + kNoneText + "\n");
+}
+
+// Typed text is hex pairs separated by blanks, or nothing goes out: no half frame
+// reaches the sign, and the monitor says where the text goes wrong.
+TEST(SendFrameText, TextThatIsNotHexPairsReachesNoSign)
+{
+    testsupport::TempDir dir;
+    const std::string log = dir.File("sign.log");
+    testsupport::SimProcess sim(linkstest::SimOptions({}, dir.File("sign"), true, log));
+    for (const links::Link link : {links::Link::Rs232, links::Link::Tcpip}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        links::SendRequest request;
+        request.link = link;
+        request.serial.device = sim.PtyPath();
+        request.serial.timeoutMs = 200;
+        request.tcp.address = sim.TcpHost();
+        request.tcp.port = sim.TcpPort();
+        request.tcp.timeoutMs = 300;
+        request.tcp.pauseAfterCloseMs = 0;
+        links::ReplyBuffer reply;
+        links::CollectingMonitor monitor;
+        request.frameText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 0";
+        EXPECT_EQ(links::SendFrameText(request, reply, monitor), 0);
+        EXPECT_EQ(
+            monitor.Lines(),
+            (std::vector<std::string>{"[ERROR]: Frame not sent: character 40 '0' is a lone hex digit, a byte "
+                                      "has two (a frame is hex byte pairs separated by blanks)",
+                                      kSeparator}));
+        // Without its last blank the same frame goes out whole.
+        request.frameText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00";
+        EXPECT_EQ(links::SendFrameText(request, reply, monitor), 15);
+    }
+    EXPECT_EQ(testsupport::ReadTextFile(log), "RX " + kNoneText + "\nRX " + kNoneText + "\n");
 }
 
 TEST(SendFrameText, EmptyTextSendsNothingAndWaitsInVain)

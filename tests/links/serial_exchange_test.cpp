@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/links/collecting_monitor.h"
@@ -23,6 +26,26 @@ TEST(BaudCode, MapsRatesToSpeedCodes)
         {230400, 17}, {460800, 18}, {921600, 19}, {4800, 15},  {0, 15},
     };
     for (const auto& [rate, code] : cases) EXPECT_EQ(links::BaudCode(rate), code) << rate;
+}
+
+// The read time-out plus the line time (ten bits a byte) of the request and of a
+// reply that fills the 1,024-byte buffer, rounded up to whole milliseconds.
+TEST(SerialExchangeBound, IsTheTimeOutPlusTheLineTimeOfRequestAndFullReply)
+{
+    struct Case {
+        int timeoutMs;
+        int baud;
+        std::size_t request;
+        int boundMs;
+    };
+    const Case cases[] = {
+        {1000, 57600, 14, 1000 + 181},   // 10,380 bits: 180.2 ms
+        {1000, 9600, 14, 1000 + 1082},   // 1,081.25 ms
+        {3000, 921600, 682, 3000 + 19},  // 17,060 bits: 18.5 ms
+        {2000, 115200, 0, 2000 + 89},    // 10,240 bits: 88.9 ms
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(links::SerialExchangeBoundMs(c.timeoutMs, c.baud, c.request), c.boundMs) << c.baud;
 }
 
 // A virtual sign on a pseudo-terminal, started with the given faults.
@@ -177,6 +200,37 @@ TEST(SerialExchange, SendLineIsTheFrameTextNotTheBytes)
     ASSERT_GE(monitor.Lines().size(), 2u);
     EXPECT_EQ(monitor.Lines()[0], "[PORT]: COM7");
     EXPECT_EQ(monitor.Lines()[1], "[SEND]: Send binary");
+}
+
+// A sign that sends its reply in pieces, each just inside the read time-out, would
+// hold the exchange until the last; the exchange's bound ends it first, and what came
+// by then is a reply cut off. The next exchange does not take the rest for its reply.
+TEST(SerialExchange, ADrippingSignIsCutOffAtTheExchangesBound)
+{
+    // Pieces of three bytes 200 ms apart under a 300 ms time-out: the 15-byte reply
+    // takes 800 ms, the bound at 57600 baud is 300 + 181 ms.
+    PtySign sign({"--fault", "pieces:200", "--fault-count", "1"});
+    links::SerialRequest request = sign.Request();
+    request.timeoutMs = 300;
+    ASSERT_EQ(links::SerialExchangeBoundMs(request.timeoutMs, request.baudRate, NoneBytes().size()), 481);
+    links::ReplyBuffer reply;
+    links::CollectingMonitor monitor;
+    const int cut = links::SerialExchange(request, NoneBytes(), reply, monitor);
+    EXPECT_GT(cut, 0);
+    EXPECT_LE(cut, 9) << "at most three pieces come within the bound";
+    const std::vector<std::uint8_t> whole = NoneReply();
+    EXPECT_TRUE(std::equal(reply.bytes.begin(), reply.bytes.begin() + cut, whole.begin()));
+    ASSERT_EQ(monitor.Lines().size(), 4u);
+    EXPECT_EQ(monitor.Lines()[2],
+              "[RECV]: " + protocol::HexText(std::span(whole).first(static_cast<std::size_t>(cut))));
+
+    // The rest of the dripped reply comes while the sign still drips; the next exchange
+    // starts once it is all out and gets a whole reply of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    links::CollectingMonitor next;
+    EXPECT_EQ(links::SerialExchange(request, NoneBytes(), reply, next), 15);
+    ASSERT_EQ(next.Lines().size(), 4u);
+    EXPECT_EQ(next.Lines()[2], "[RECV]: " + protocol::HexText(whole));
 }
 
 }  // namespace

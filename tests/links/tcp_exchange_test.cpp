@@ -163,9 +163,16 @@ TEST(TcpExchange, UnreachableOrMalformedAddressIsAnError)
 {
     const std::uint16_t closed = testsupport::ClosedLoopbackPort();
     ASSERT_NE(closed, 0);
-    const std::pair<std::string, std::uint16_t> cases[] = {
-        {"127.0.0.1", closed}, {"", 2015}, {"127.0.0.300", 2015}, {"localhost-ish", 2015}};
-    for (const auto& [address, port] : cases) {
+    struct Case {
+        std::string address;
+        std::uint16_t port;
+        std::string why;  // the system's reason, or the exchange's own
+    };
+    const Case cases[] = {{"127.0.0.1", closed, "Connection refused"},
+                          {"", 2015, "not a dotted IPv4 address"},
+                          {"127.0.0.300", 2015, "not a dotted IPv4 address"},
+                          {"localhost-ish", 2015, "not a dotted IPv4 address"}};
+    for (const auto& [address, port, why] : cases) {
         SCOPED_TRACE(address);
         links::TcpRequest request;
         request.address = address;
@@ -175,8 +182,9 @@ TEST(TcpExchange, UnreachableOrMalformedAddressIsAnError)
         reply.bytes.fill(0xAB);
         links::CollectingMonitor monitor;
         EXPECT_EQ(links::TcpExchange(request, NoneBytes(), reply, monitor), -1);
-        EXPECT_EQ(monitor.Lines(),
-                  (std::vector<std::string>{"[ERROR]: Can't Open TCPIP " + address, kSeparator}));
+        EXPECT_EQ(monitor.Lines(), (std::vector<std::string>{"[ERROR]: Can't Open TCPIP " + address +
+                                                                 " port " + std::to_string(port) + ": " + why,
+                                                             kSeparator}));
         EXPECT_TRUE(std::all_of(reply.bytes.begin(), reply.bytes.end(), [](auto b) { return b == 0xAB; }));
     }
 }

@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/profile.h"
 #include "platform/unique_fd.h"
@@ -101,6 +106,74 @@ TEST(AtomicFile, WritesThroughASymbolicLinkAndCleansBesideItsTarget)
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("setup.cfg")));
     EXPECT_EQ(ReadTextFile(target), "new");
     EXPECT_EQ(FolderEntries(dir.File("real")), std::vector<std::string>{"setup.cfg"});
+}
+
+// A special file in the target's place (a FIFO, a socket, or a link to one; a folder
+// is tested on every system in atomic_file_target_test.cpp)
+// is never replaced by a regular file: as root, renaming over /dev/null would take the
+// machine's null device away. Nothing is written, not even a temporary file.
+TEST(AtomicFile, RefusesATargetThatIsNoRegularFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* kind;
+    };
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+    const Case cases[] = {
+        {"fifo", fifo, "a FIFO"},
+        {"socket",
+         [](const std::string& path) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(path.size(), sizeof address.sun_path);
+             std::copy(path.begin(), path.end(), address.sun_path);
+             const platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+             ASSERT_EQ(::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         },
+         "a socket"},
+        {"link to a fifo",
+         [&](const std::string& path) {
+             fifo(path + ".real");
+             std::filesystem::create_symlink(path + ".real", path);
+         },
+         "a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("report.xml");
+        c.make(path);
+        const std::vector<std::string> before = FolderEntries(dir.Path());
+        const auto type = std::filesystem::status(path).type();
+
+        std::string why;
+        EXPECT_FALSE(platform::WriteFileAtomically(path, "<testsuites/>", &why));
+        EXPECT_EQ(why, std::string("it is ") + c.kind + ", not a regular file: nothing was written");
+        EXPECT_EQ(std::filesystem::status(path).type(), type);
+        EXPECT_EQ(FolderEntries(dir.Path()), before);
+        EXPECT_FALSE(platform::WriteFileAtomically(path, "<testsuites/>")) << "without asking why";
+    }
+}
+
+TEST(AtomicFile, ALinkToARegularFileIsStillWrittenThrough)
+{
+    TempDir dir;
+    WriteTextFile(dir.File("real.xml"), "old");
+    std::filesystem::create_symlink(dir.File("real.xml"), dir.File("report.xml"));
+    std::string why;
+    EXPECT_TRUE(platform::WriteFileAtomically(dir.File("report.xml"), "new", &why)) << why;
+    EXPECT_EQ(ReadTextFile(dir.File("real.xml")), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("report.xml")));
+}
+
+// The reason names what the system said, for the caller's message.
+TEST(AtomicFile, SaysWhyAWriteFailed)
+{
+    TempDir dir;
+    std::string why;
+    EXPECT_FALSE(platform::WriteFileAtomically(dir.File("no-such-folder/report.xml"), "x", &why));
+    EXPECT_EQ(why, "no file can be made beside it: No such file or directory");
 }
 
 // The unflushed replace: whole, the old permissions kept, stale temporaries gone,

@@ -41,7 +41,8 @@ TEST(Batch, RunsAScriptEndToEndAgainstTheVirtualSign)
     const auto has = [&](const std::string& line) { return run.out.find(line + "\n") != std::string::npos; };
     EXPECT_TRUE(has("PanelTcpip.visible=1")) << run.out;
     EXPECT_TRUE(has("[PORT]: Send " + sign.TcpHost() + " bytes:14")) << run.out;
-    EXPECT_TRUE(has("[VIEW] ")) << run.out;
+    EXPECT_TRUE(has("[VIEW] 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00 "))
+        << "the view shows the frame sent" << run.out;
     EXPECT_TRUE(has("Edit5=second")) << run.out;
     EXPECT_TRUE(has("GroupBoxPgmEdit=two")) << run.out;
     EXPECT_TRUE(has("[BOX] Delete ?")) << run.out;

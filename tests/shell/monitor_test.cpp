@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -6,6 +8,9 @@
 
 #include "tests/shell/window_fixture.h"
 #include "tests/support/frame_bytes.h"
+#include "tests/support/paths.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 using testsupport::kSeparator;
 
@@ -79,7 +84,42 @@ TEST_F(MonitorTest, SaveWritesTheMonitorTextAsUtf8ToTheChosenFile)
     EXPECT_FALSE(std::filesystem::exists(path));
     session.fileAnswers.push_back(home.File("no-such-folder/monitor.txt"));
     Save();
-    EXPECT_EQ(printed.back(), "[BOX] Cannot write " + home.File("no-such-folder/monitor.txt"));
+    EXPECT_EQ(printed.back(), "[BOX] Cannot write " + home.File("no-such-folder/monitor.txt") +
+                                  ": no file can be made beside it: No such file or directory");
+}
+
+// A name that stands for a FIFO (or a device) is never replaced by a regular file:
+// the box says why and the FIFO stays.
+TEST_F(MonitorTest, SaveNeverReplacesAFifo)
+{
+    Open(std::string("[PORT]\nCOM=0\n"));
+    form->MonitorLog("SEND", "Hello", true);
+    const std::string fifo = home.File("monitor.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    session.fileAnswers.push_back(fifo);
+    Save();
+    EXPECT_EQ(printed.back(),
+              "[BOX] Cannot write " + fifo + ": it is a FIFO, not a regular file: nothing was written");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// The same for the report of a regression run: --junit on a FIFO writes nothing and
+// says so, and the run ends with status 1.
+TEST(SavedFiles, TheJunitReportNeverReplacesAFifo)
+{
+    testsupport::TempDir home;
+    testsupport::WriteTextFile(home.File("script.txt"), "show Hide\n");
+    const std::string fifo = home.File("report.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram(testsupport::BinDir() + "/signbench",
+                                {"--home", home.Path(), "--batch", home.File("script.txt"), "--junit", fifo});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("cannot write the report " + fifo +
+                           ": it is a FIFO, not a regular file: nothing was written\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

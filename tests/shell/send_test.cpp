@@ -112,4 +112,63 @@ TEST_F(WindowTest, ProtocolViewPutsEachCommentedFieldOnItsOwnLine)
     EXPECT_FALSE(Text("Memo1").contains('\r'));
 }
 
+// The operator's typed frame is hex pairs separated by blanks, the last one with or
+// without its blank: all of it goes out and the view shows it. Text that is not that
+// sends nothing, says where it goes wrong, and leaves no other frame in the view.
+TEST(TypedFrame, GoesOutWholeOrNotAtAllWithTheFrameJustSentInTheView)
+{
+    testsupport::TempDir home;
+    testsupport::SimProcess::Options options;
+    options.logFile = home.File("sign.log");
+    testsupport::SimProcess sign(options);
+    const std::string noneWithoutLastBlank = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00";
+    testsupport::WriteTextFile(home.File("script.txt"),
+                               UseTcpSign(sign) +
+                                   "click BtnGetAdc\n"
+                                   "set EditHexData " +
+                                   noneWithoutLastBlank +
+                                   "\n"
+                                   "click BtnSend1\n"
+                                   "set EditHexData 7e 01 fe fe 00 04 4e 4f 4e 45 ff ff 7e 00\n"
+                                   "click BtnSend1\n"
+                                   "set EditHexData 7E01FEFE000" +
+                                   "44E4F4E45FFFF7E00\n"
+                                   "click BtnSend1\n"
+                                   "set EditHexData 7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 0\n"
+                                   "click BtnSend1\n");
+    const testsupport::ProgramRun run = RunBatch(home.Path(), home.File("script.txt"));
+    EXPECT_EQ(run.status, 0) << run.out;
+
+    // Both readable texts went out as the 14 bytes of the probe, and nothing else did.
+    const std::string log = testsupport::ReadTextFile(home.File("sign.log"));
+    EXPECT_EQ(log.find("BAD"), std::string::npos) << log;
+    std::size_t frames = 0;
+    for (std::size_t at = log.find("RX "); at != std::string::npos; at = log.find("RX ", at + 1)) ++frames;
+    EXPECT_EQ(frames, 3u) << "GADC and two probes: " << log;
+    std::size_t probes = 0;
+    for (std::size_t at = run.out.find("[SEND]: " + kNoneProbe + "\n"); at != std::string::npos;
+         at = run.out.find("[SEND]: " + kNoneProbe + "\n", at + 1))
+        ++probes;
+    EXPECT_EQ(probes, 2u) << run.out;
+
+    // The view shows the probe after each send, not the GADC frame the page showed.
+    std::string view = protocol::ShowFrameLayout(kNoneProbe, 0, false, 5);
+    for (std::size_t at = view.find('\n'); at != std::string::npos; at = view.find('\n', at + 2))
+        view.replace(at, 1, "\\n");
+    std::size_t views = 0;
+    for (std::size_t at = run.out.find("[VIEW] " + view + "\n"); at != std::string::npos;
+         at = run.out.find("[VIEW] " + view + "\n", at + 1))
+        ++views;
+    EXPECT_EQ(views, 2u) << run.out;
+
+    EXPECT_NE(run.out.find("[ERROR]: Frame not sent: character 3 '0' follows a pair without a blank"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("[ERROR]: Frame not sent: character 40 '0' is a lone hex digit, a byte has two"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("[VIEW] \n"), std::string::npos)
+        << "a text that is not sent leaves the view empty";
+}
+
 }  // namespace
