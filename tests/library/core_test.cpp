@@ -352,6 +352,8 @@ std::optional<long long> WritesOfARun(int frames)
 TEST(LibraryFrameLoop, EachFrameCostsOneWriteOfTheResultFile)
 {
     if (!WriteCalls()) GTEST_SKIP() << "the system does not count write calls (/proc/self/io)";
+    // A first run pays the process's one-time writes (a sanitizer's runtime among them).
+    ASSERT_TRUE(WritesOfARun(10));
     const auto few = WritesOfARun(10);
     const auto many = WritesOfARun(60);
     ASSERT_TRUE(few && many);
