@@ -346,8 +346,9 @@ TEST_F(SignsimLongGif, MemoryStaysBoundedWhateverTheLength)
     Advance(600'000);
     for (int i = 0; i < 1200 && access(Gif().c_str(), F_OK) != 0; ++i) usleep(100'000);
     ASSERT_EQ(access(Gif().c_str(), F_OK), 0) << "no GIF after two minutes";
-    if (kResidentSizeMeansKept)
+    if (kResidentSizeMeansKept) {
         EXPECT_LT(PeakResidentKb() - before, 8 * 1024) << "peak resident KB before " << before;
+    }
     EXPECT_NE(access((Gif() + ".part").c_str(), F_OK), 0);
     const std::string gif = testsupport::ReadTextFile(Gif());
     ASSERT_GE(gif.size(), 13u);
