@@ -14,6 +14,7 @@
 #include "tests/library/library_folder.h"
 #include "tests/support/loopback.h"
 #include "tests/support/paths.h"
+#include "tests/support/resident_size.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
@@ -287,20 +288,6 @@ TEST(CliCmdSet, AFilePathKeepsTheSystemsEncoding)
     EXPECT_TRUE(Has(rig.folder.Read("FrameInput.dat"), "_DATA=4D 57 52 44 41 42 43 \n"));
 }
 
-// Under AddressSanitizer the resident size holds its shadow memory and quarantine,
-// so it says nothing about what the library reads into memory.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentSizeMeansUsed = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kResidentSizeMeansUsed = false;
-#else
-constexpr bool kResidentSizeMeansUsed = true;
-#endif
-#else
-constexpr bool kResidentSizeMeansUsed = true;
-#endif
-
 // signlink-cli to its end with its output dropped; its exit status and its own
 // peak resident size in KB.
 std::pair<int, long> RunMeasured(const std::vector<std::string>& args)
@@ -345,7 +332,7 @@ TEST(LibraryLargeFiles, ACallOnALargeCommandFileCostsLessThanFourTimesTheFile)
     EXPECT_EQ(set, 0);
     EXPECT_EQ(folder.Read("CmdSet.cfg"),
               text + "[LAST]\nPARANUMB=1\nP01_TYPE=STR\nP01_BYTE=4\nP01_VALU=\"NONE\"\n");
-    if (kResidentSizeMeansUsed) {
+    if (testsupport::kResidentSizeMeansKept) {
         EXPECT_LT(builtKb, 4 * fileKb);
         EXPECT_LT(setKb, 4 * fileKb);
     }

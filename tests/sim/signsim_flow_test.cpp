@@ -11,6 +11,7 @@
 #include "sim/hex_bytes.h"
 #include "sim/tcp_listener.h"
 #include "tests/sim/wire_client.h"
+#include "tests/support/resident_size.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,20 +21,6 @@ using testsupport::SimProcess;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB, so the
-// resident size says nothing about what signsim keeps; the replies are checked all the same.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentSizeMeansKept = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kResidentSizeMeansKept = false;
-#else
-constexpr bool kResidentSizeMeansKept = true;
-#endif
-#else
-constexpr bool kResidentSizeMeansKept = true;
-#endif
 
 const Bytes kNoneProbe = *sim::ParseHexBytes("7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00");
 const Bytes kNoneReply = *sim::ParseHexBytes("7E 01 FE FE 00 05 4E 4F 4E 45 00 5D D6 7E 00");
@@ -121,7 +108,7 @@ TEST_P(SignsimFlow, AClientThatNeverReadsCannotGrowTheSign)
     // Long enough to get past what the kernel's buffers take on loopback.
     const std::size_t written = FloodWithoutReading(fd.Get(), 3000, 300);
     const long during = ResidentKb(sim.Pid());
-    if (kResidentSizeMeansKept) {
+    if (testsupport::kResidentSizeMeansKept) {
         EXPECT_LT(during - before, 4 * 1024)
             << "signsim grew from " << before << " kB to " << during << " kB";
     }

@@ -14,6 +14,7 @@
 #include "sim/png_file.h"
 #include "tests/sim/display/panel_fixture.h"
 #include "tests/sim/wire_client.h"
+#include "tests/support/resident_size.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
@@ -302,20 +303,6 @@ TEST_F(SignsimGif, RecordsTheNextSecondsOfVirtualTime)
     EXPECT_EQ(static_cast<unsigned char>(gif[8]) | static_cast<unsigned char>(gif[9]) << 8, 128);
 }
 
-// Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB, so the
-// resident size says nothing about what signsim keeps; the file is checked all the same.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentSizeMeansKept = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kResidentSizeMeansKept = false;
-#else
-constexpr bool kResidentSizeMeansKept = true;
-#endif
-#else
-constexpr bool kResidentSizeMeansKept = true;
-#endif
-
 // Ten minutes of the default panel: written frame by frame, the recording's memory
 // does not grow with its length (its 6,000 frames would take 24 MB).
 class SignsimLongGif : public SignsimPanel {
@@ -346,7 +333,7 @@ TEST_F(SignsimLongGif, MemoryStaysBoundedWhateverTheLength)
     Advance(600'000);
     for (int i = 0; i < 1200 && access(Gif().c_str(), F_OK) != 0; ++i) usleep(100'000);
     ASSERT_EQ(access(Gif().c_str(), F_OK), 0) << "no GIF after two minutes";
-    if (kResidentSizeMeansKept) {
+    if (testsupport::kResidentSizeMeansKept) {
         EXPECT_LT(PeakResidentKb() - before, 8 * 1024) << "peak resident KB before " << before;
     }
     EXPECT_NE(access((Gif() + ".part").c_str(), F_OK), 0);
