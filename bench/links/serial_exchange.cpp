@@ -51,7 +51,13 @@ std::size_t ReadReply(platform::SerialPort& port, int timeoutMs, int boundMs, Re
 
 }  // namespace
 
-int BaudCode(int baudRate) { return platform::SpeedCodeForRate(baudRate, 15, 9600); }
+namespace {
+// A rate outside the table, or below 9600, runs at speed code 15's rate.
+constexpr int kFallbackSpeedCode = 15;
+constexpr int kSlowestRate = 9600;
+}  // namespace
+
+int BaudCode(int baudRate) { return platform::SpeedCodeForRate(baudRate, kFallbackSpeedCode, kSlowestRate); }
 
 int SerialExchangeBoundMs(int timeoutMs, int baudRate, std::size_t requestBytes)
 {
@@ -65,9 +71,8 @@ int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> b
                    Monitor& monitor, ExchangeTiming* timing)
 {
     const std::string port = std::to_string(request.port);
-    // The rate goes through the speed code, as the serial library is driven by
-    // code: a rate outside the table runs at the code-15 speed.
-    const int rate = platform::RateForSpeedCode(BaudCode(request.baudRate));
+    // The rate goes through the speed code, as the serial library is driven by code.
+    const int rate = platform::RateThroughSpeedCode(request.baudRate, kFallbackSpeedCode, kSlowestRate);
     std::optional<platform::SerialPort> serial = platform::SerialPort::Open(request.device, rate);
     if (!serial) {
         MonitorLog(monitor, "ERROR", "Can't Open Comport " + port, true);
