@@ -13,6 +13,7 @@
 #include "bench/links/exchange_timing.h"
 #include "bench/links/exchange_worker.h"
 #include "bench/links/job_progress.h"
+#include "bench/links/link_capture.h"
 #include "bench/links/monitor.h"
 #include "bench/links/reply_buffer.h"
 #include "bench/links/send_path.h"
@@ -60,6 +61,11 @@ public:
         progressSource_ = std::move(source);
     }
 
+    // Where every exchange from now on is captured (the caller keeps it), or nullptr.
+    // A capture that stops on a write error says so once in an ERROR line.
+    void SetCapture(LinkCapture* capture) { capture_ = capture; }
+    LinkCapture* Capture() const { return capture_; }
+
     const ReplyBuffer& Reply() const { return reply_; }
     // An exchange or a job runs: a second exchange, or one started from the events
     // the session lets run meanwhile, is refused with a BUSY line and sends nothing.
@@ -76,7 +82,7 @@ private:
     class Job;
     using Exchange = std::function<int(ReplyBuffer&, Monitor&, ExchangeTiming&)>;
 
-    int Run(std::vector<std::uint8_t> sent, const Exchange& exchange);
+    int Run(const SendRequest& request, std::vector<std::uint8_t> sent, const Exchange& exchange);
     int RunOnWorker(const Exchange& exchange, ExchangeTiming& timing);
     void Refuse(std::vector<std::uint8_t> sent);
     void PumpEvents();
@@ -95,6 +101,7 @@ private:
     std::function<std::unique_ptr<JobProgress>(const std::string&)> progressSource_;
     ExchangeRecord last_;
     std::function<void(const ExchangeRecord&)> observer_;
+    LinkCapture* capture_ = nullptr;
 };
 
 }  // namespace links

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/links/link_capture.h"
 #include "bench/shell/batch_suite.h"
 #include "bench/shell/bench_application.h"
 #include "bench/shell/command_line.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Declared before the window, whose session writes into it until the window goes.
+    links::LinkCapture capture;
     shell::TForm1 form(home.folder);
     application.SetErrorReporter([&form](const std::string& text) { form.ShowError(text); });
     shell::BatchSession session;
@@ -82,6 +85,14 @@ int main(int argc, char** argv)
                 application.exit(1);
             }
         });
+
+    if (arguments.capture) {
+        if (!capture.Open(*arguments.capture, error)) {
+            std::fprintf(stderr, "signbench: %s\n", error.c_str());
+            return 1;
+        }
+        form.Session().SetCapture(&capture);
+    }
 
     if (arguments.controls) {
         form.show();
