@@ -15,6 +15,8 @@ void Registry::Start(std::vector<SignRecord> records)
 {
     std::lock_guard lock(mutex_);
     for (SignRecord& r : records) {
+        // What a sign showed before the restart is only a guess until it is read back.
+        r.observed.state = r.desired ? SignState::Sending : SignState::Idle;
         asio::post(io_, [this, r] { engine_.Put(r); });
         signs_[r.config.name] = std::move(r);
     }
