@@ -12,6 +12,7 @@
 #include "fleet/command_line.h"
 #include "fleet/http_api.h"
 #include "fleet/shipped_settings.h"
+#include "platform/open_file_limit.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // One connection per TCP sign.
+    platform::RaiseOpenFileLimit();
     asio::io_context io;
     fleet::Metrics metrics;
     fleet::Registry* registry = nullptr;
