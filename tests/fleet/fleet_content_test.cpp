@@ -30,8 +30,8 @@ TEST(SignContent, OptionsTextAndAliasInTheirPlaces)
     EXPECT_EQ(std::string(content.instData.begin() + 33, content.instData.begin() + 49), content.alias);
     EXPECT_EQ(std::string(content.instData.begin() + 49, content.instData.end()), "Hello");
     // The alias names the options and the text: F and 15 upper-case hex digits.
-    Bytes hashed(content.instData.begin(), content.instData.begin() + 33);
-    hashed.insert(hashed.end(), {'H', 'e', 'l', 'l', 'o'});
+    Bytes hashed = content.instData;  // without the alias itself
+    hashed.erase(hashed.begin() + 33, hashed.begin() + 49);
     EXPECT_EQ(content.alias, fleet::ContentAlias(hashed));
     EXPECT_EQ(content.alias.size(), 16u);
     EXPECT_EQ(content.alias[0], 'F');
