@@ -86,6 +86,9 @@ int main(int argc, char** argv)
     httplib::Server server;
     // A body beyond a megabyte is no sign or message: refused before it is read.
     server.set_payload_max_length(1 << 20);
+    // Headers and body go in two writes: without this each answer on a kept-alive
+    // connection waits for the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     fleet::AddRoutes(server, signs, metrics, vocabulary);
     const int port = config.httpPort == 0
                          ? server.bind_to_any_port(config.httpHost)
