@@ -11,7 +11,6 @@
 
 #include "fleet/command_line.h"
 #include "fleet/http_api.h"
-#include "fleet/shipped_settings.h"
 #include "platform/open_file_limit.h"
 
 namespace {
@@ -45,7 +44,7 @@ int main(int argc, char** argv)
     }
     const fleet::FleetConfig& config = *commandLine.config;
 
-    std::string settings(fleet::ShippedSettingsText());
+    std::string settings(display::ShippedSettingsText());
     if (!config.vocabularyFile.empty()) {
         std::ifstream file(config.vocabularyFile, std::ios::binary);
         if (!file) {
@@ -56,7 +55,7 @@ int main(int argc, char** argv)
         text << file.rdbuf();
         settings = text.str();
     }
-    const fleet::Vocabulary vocabulary = fleet::ParseVocabulary(settings);
+    const fleet::Vocabulary vocabulary = display::ParseVocabulary(settings);
 
     std::error_code made;
     const std::filesystem::path folder = std::filesystem::path(config.db).parent_path();

@@ -4,47 +4,11 @@
 #include <cstdio>
 
 #include "platform/gbk.h"
-#include "platform/profile_text.h"
 #include "protocol/wire_frame.h"
 #include "protocol/words.h"
 
 namespace fleet {
 namespace {
-
-long long IntOr(const platform::ProfileText& text, std::string_view section, std::string_view key,
-                long long fallback)
-{
-    const auto raw = text.Find(section, key);
-    if (!raw) return fallback;
-    try {
-        return std::stoll(std::string(platform::TrimBlanks(*raw)), nullptr, 0);
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
-
-std::vector<std::string> Names(const platform::ProfileText& text, std::string_view section,
-                               const std::string& prefix)
-{
-    std::vector<std::string> names;
-    const long long count = IntOr(text, section, "COUNT", 0);
-    for (long long i = 0; i < count && i < 256; ++i)
-        names.push_back(
-            std::string(platform::TrimBlanks(text.Find(section, prefix + std::to_string(i)).value_or(""))));
-    return names;
-}
-
-std::vector<Vocabulary::Font> Fonts(const platform::ProfileText& text, std::string_view section, int fallback)
-{
-    std::vector<Vocabulary::Font> fonts;
-    const long long count = IntOr(text, section, "COUNT", 0);
-    for (long long i = 0; i < count && i < 256; ++i) {
-        const std::string n = std::to_string(i);
-        fonts.push_back({std::string(platform::TrimBlanks(text.Find(section, "FONT_NAME_" + n).value_or(""))),
-                         static_cast<int>(IntOr(text, section, "FONT_VALUE_" + n, fallback))});
-    }
-    return fonts;
-}
 
 std::string_view TrimControl(std::string_view text)
 {
@@ -78,21 +42,6 @@ constexpr std::size_t kAliasBytes = 16;
 constexpr int kMaxBraceCode = 2047;
 
 }  // namespace
-
-Vocabulary ParseVocabulary(std::string_view settingsText)
-{
-    const platform::ProfileText text(settingsText);
-    // Without a LANGUAGE key the bench reads the names ending in "_cn_i".
-    const std::string language = text.Find("PROGRAM", "LANGUAGE").value_or("cn");
-    Vocabulary vocabulary;
-    vocabulary.actions = Names(text, "ACTION", "ACT_NAME_" + language + "_");
-    vocabulary.colours = Names(text, "COLOR", "COLOR_NAME_" + language + "_");
-    vocabulary.speeds = Names(text, "SPEED", "SPEED_NAME_" + language + "_");
-    vocabulary.stays = Names(text, "STAY", "STAY_NAME_" + language + "_");
-    vocabulary.asciiFonts = Fonts(text, "FONTENG", kDefaultAsciiFont);
-    vocabulary.asianFonts = Fonts(text, "FONTCHN", kDefaultAsianFont);
-    return vocabulary;
-}
 
 ProgramBytes ProgramTextBytes(std::string_view gbkText)
 {

@@ -5,23 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "display/vocabulary.h"
+
 namespace fleet {
 
-// The option names a message may use, as the bench's settings file lists them: the
-// position of a name is the code sent to the sign.
-struct Vocabulary {
-    struct Font {
-        std::string name;
-        int code = 0;  // FONT_VALUE_i
-    };
-    std::vector<std::string> actions;
-    std::vector<std::string> colours;
-    std::vector<std::string> speeds;
-    std::vector<std::string> stays;
-    std::vector<Font> asciiFonts;
-    std::vector<Font> asianFonts;
-};
-Vocabulary ParseVocabulary(std::string_view settingsText);
+// The option names a message may use are the bench's (setup.cfg), read as the
+// panel model reads them.
+using display::Vocabulary;
 
 // A message as the API takes it: UTF-8 text with the bench's markup, option names.
 // An empty name takes the bench's default (the first entry, the default fonts).

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "display/vocabulary.h"
 #include "fleet/command_line.h"
 #include "fleet/http_api.h"
-#include "fleet/shipped_settings.h"
 #include "fleet/sign_content.h"
 
 namespace {
@@ -14,7 +14,7 @@ using nlohmann::json;
 
 const fleet::Vocabulary& Shipped()
 {
-    static const fleet::Vocabulary vocabulary = fleet::ParseVocabulary(fleet::ShippedSettingsText());
+    static const fleet::Vocabulary vocabulary = display::ParseVocabulary(display::ShippedSettingsText());
     return vocabulary;
 }
 

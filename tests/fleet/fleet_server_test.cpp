@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "fleet/shipped_settings.h"
+#include "display/vocabulary.h"
 #include "fleet/sign_content.h"
 #include "protocol/content/alias_query.h"
 #include "protocol/wire_frame.h"
@@ -47,8 +47,8 @@ std::string RunningAlias(const testsupport::SimProcess& sim)
 // Someone at the sign stores another program under the fleet's file id.
 void ChangeByHand(const testsupport::SimProcess& sim)
 {
-    fleet::SignContent other = fleet::ComposeContent({"by hand", "", "", "", "", ""},
-                                                     fleet::ParseVocabulary(fleet::ShippedSettingsText()));
+    fleet::SignContent other = fleet::ComposeContent(
+        {"by hand", "", "", "", "", ""}, display::ParseVocabulary(display::ShippedSettingsText()));
     const std::string alias = "MANUAL-PROGRAM..";
     for (std::size_t i = 0; i < alias.size(); ++i)
         other.instData.at(33 + i) = static_cast<std::uint8_t>(alias[i]);
@@ -342,7 +342,7 @@ TEST(FleetStore, AFileOfTheFirstSchemaIsBroughtUpToDate)
     const auto sim = StartSim();
     const std::string path = dir.File("old.db");
     const fleet::SignContent content = fleet::ComposeContent(
-        {"Old file", "", "", "", "", ""}, fleet::ParseVocabulary(fleet::ShippedSettingsText()));
+        {"Old file", "", "", "", "", ""}, display::ParseVocabulary(display::ShippedSettingsText()));
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
