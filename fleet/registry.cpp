@@ -24,9 +24,10 @@ void Registry::Start(std::vector<SignRecord> records)
 
 bool Registry::PutSign(const SignConfig& config, std::string& error)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard change(changes_);
     const bool created = store_.PutSign(config, error);
     if (!error.empty()) return false;
+    std::lock_guard lock(mutex_);
     SignRecord& record = signs_[config.name];
     record.config = config;
     asio::post(io_, [this, record] { engine_.Put(record); });
@@ -35,8 +36,11 @@ bool Registry::PutSign(const SignConfig& config, std::string& error)
 
 bool Registry::DeleteSign(const std::string& name)
 {
-    std::lock_guard lock(mutex_);
-    if (!signs_.erase(name)) return false;
+    std::lock_guard change(changes_);
+    {
+        std::lock_guard lock(mutex_);
+        if (!signs_.erase(name)) return false;
+    }
     store_.DeleteSign(name);
     asio::post(io_, [this, name] { engine_.Remove(name); });
     return true;
@@ -45,21 +49,25 @@ bool Registry::DeleteSign(const std::string& name)
 long long Registry::PutMessage(const std::vector<std::string>& names, bool all, const Desired& content,
                                std::string& unknown, std::string& error, std::size_t& count)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard change(changes_);
     std::vector<std::string> targets;
-    if (all) {
-        for (const auto& [name, record] : signs_) targets.push_back(name);
-    } else {
-        for (const std::string& name : names) {
-            if (!signs_.count(name)) {
-                unknown = name;
-                return 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (all) {
+            for (const auto& [name, record] : signs_) targets.push_back(name);
+        } else {
+            for (const std::string& name : names) {
+                if (!signs_.count(name)) {
+                    unknown = name;
+                    return 0;
+                }
             }
+            targets = names;
         }
-        targets = names;
     }
     const long long revision = store_.PutMessage(targets, content, error);
     if (revision == 0) return 0;
+    std::lock_guard lock(mutex_);
     Desired desired = content;
     desired.revision = revision;
     count = 0;

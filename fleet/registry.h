@@ -48,6 +48,9 @@ private:
     Store& store_;
     asio::io_context& io_;
     LinkEngine& engine_;
+    // Held across a change's commit, so changes apply in the order they are stored;
+    // mutex_ guards only the map, so the loop never waits for the disk.
+    std::mutex changes_;
     mutable std::mutex mutex_;
     std::map<std::string, SignRecord> signs_;
 
