@@ -394,6 +394,25 @@ TEST(FleetStore, AFileOfTheFirstSchemaIsBroughtUpToDate)
     EXPECT_EQ(version, 2);
 }
 
+TEST(FleetProgram, TermEndsAfterTheExchangesInFlight)
+{
+    testsupport::TempDir dir;
+    // Every reply comes 200 ms late: the send is still under way when the signal comes.
+    const auto sim = StartSim({"--fault", "late:200"});
+    FleetProcess fleet({"--db", dir.File("fleet.db")});
+    ASSERT_EQ(Request(fleet, "PUT", "/api/signs/a", TcpSign(sim.TcpPort())).status, 201);
+    ASSERT_TRUE(WaitFor([&] { return !Sign(fleet, "a")["last_seen"].is_null(); }, 5s));
+    const auto accepted = Request(fleet, "PUT", "/api/signs/a/message", Message("Finish me"));
+    ASSERT_EQ(accepted.status, 202);
+    EXPECT_EQ(fleet.Stop(SIGTERM), 0);
+    // The program, its start and the read-back all went through before the end.
+    const fleet::SignContent content = fleet::ComposeContent(
+        {"Finish me", "", "", "", "", ""}, display::ParseVocabulary(display::ShippedSettingsText()));
+    EXPECT_EQ(RunningAlias(sim), content.alias);
+    FleetProcess again({"--db", dir.File("fleet.db"), "--poll-seconds", "60"});
+    EXPECT_EQ(Sign(again, "a")["shows"]["alias"], content.alias);
+}
+
 TEST(FleetProgram, HelpVersionAndWrongOptions)
 {
     const std::string program = testsupport::BinDir() + "/signfleet";
