@@ -134,6 +134,7 @@ void LinkEngine::SetDesired(const std::string& name, const Desired& desired)
     Sign& sign = *it->second;
     sign.desired = desired;
     sign.sendNext = true;
+    sign.failures = 0;  // a new message gets all its tries, even to a sign found offline
     sign.observed.state = SignState::Sending;
     sign.observed.error.clear();
     Emit(sign);
