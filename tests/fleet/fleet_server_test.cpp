@@ -413,6 +413,27 @@ TEST(FleetProgram, TermEndsAfterTheExchangesInFlight)
     EXPECT_EQ(Sign(again, "a")["shows"]["alias"], content.alias);
 }
 
+TEST(FleetApi, OptionNamesComeFromTheVocabularyFile)
+{
+    testsupport::TempDir dir;
+    const auto sim = StartSim();
+    testsupport::WriteTextFile(dir.File("setup.cfg"),
+                               "[PROGRAM]\nLANGUAGE=EN\n[COLOR]\nCOUNT=2\n"
+                               "COLOR_NAME_EN_0=Rot\nCOLOR_NAME_EN_1=Gruen\n");
+    FleetProcess fleet({"--db", dir.File("fleet.db"), "--vocabulary", dir.File("setup.cfg")});
+    ASSERT_EQ(Request(fleet, "PUT", "/api/signs/a", TcpSign(sim.TcpPort())).status, 201);
+    EXPECT_EQ(Request(fleet, "PUT", "/api/signs/a/message", R"({"text":"x","colour":"Gruen"})").status, 202);
+    const auto refused = Request(fleet, "PUT", "/api/signs/a/message", R"({"text":"x","colour":"Green"})");
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.Json()["error"], "colour: unknown name \"Green\" (known: Rot, Gruen)");
+
+    const auto missing = testsupport::RunProgram(
+        testsupport::BinDir() + "/signfleet",
+        {"--db", dir.File("other.db"), "--http", "127.0.0.1:0", "--vocabulary", dir.File("none.cfg")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("none.cfg"), std::string::npos) << missing.err;
+}
+
 TEST(FleetProgram, HelpVersionAndWrongOptions)
 {
     const std::string program = testsupport::BinDir() + "/signfleet";
