@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "bench/content/frame_build.h"
-#include "bench/content/reply_fields.h"
 #include "protocol/content/alias_query.h"
+#include "protocol/reply_view.h"
 
 namespace content {
+
+// The content pages read their replies through the protocol's reply view.
+using protocol::ReplyState;
+using protocol::ReplyView;
 
 // The ALAS request and its alias record live with the protocol, where the fleet
 // server reads them too.
