@@ -229,8 +229,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
         } else if (id == Bus) {
             config.busIds = ParseBusIds(value);
             if (!config.busIds)
-                return Fail("--bus-ids wants FIRST-LAST, two sign ids from 0 to " + std::to_string(kLastBusId) +
-                            " with FIRST not above LAST, not \"" + value + "\"");
+                return Fail("--bus-ids wants FIRST-LAST, two sign ids from 0 to " +
+                            std::to_string(kLastBusId) + " with FIRST not above LAST, not \"" + value + "\"");
         } else if (id == Pty) {
             if (value.empty()) return Fail("--pty needs a link path");
             config.ptyLink = value;
@@ -278,8 +278,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
     if (config.signs > 1 && !config.tcp)
         return Fail("--signs needs --tcp: each sign listens on a port of its own");
     if (config.signs > 1 && config.tcp->port != 0 && config.tcp->port + config.signs - 1 > 65535)
-        return Fail("--signs " + std::to_string(config.signs) + " from port " + std::to_string(config.tcp->port) +
-                    " would need ports beyond 65535");
+        return Fail("--signs " + std::to_string(config.signs) + " from port " +
+                    std::to_string(config.tcp->port) + " would need ports beyond 65535");
     result.config = std::move(config);
     return result;
 }

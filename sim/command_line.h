@@ -33,9 +33,9 @@ struct SimConfig {
     std::optional<TcpEndpoint> tcp;
     long signs = 1;                // independent signs on consecutive TCP ports from tcp->port
     std::optional<BusIds> busIds;  // set: one sign per id, all on the pty
-    std::string ptyLink;  // empty: no pty
-    std::string logFile;  // empty: no log
-    long baud = 0;        // paces the pty at this many baud; 0: as fast as it goes
+    std::string ptyLink;           // empty: no pty
+    std::string logFile;           // empty: no log
+    long baud = 0;                 // paces the pty at this many baud; 0: as fast as it goes
     Faults faults;
     std::optional<long long> faultCount;  // nullopt: every frame gets the faults
     SimOptions options;                   // --reply-data and the families' settings

@@ -22,7 +22,8 @@ namespace {
 
 // One sign with families of its own; with --replay the recording alone answers.
 // nullptr and a message when the recording cannot be read; its warning is said once.
-std::unique_ptr<sim::Sign> MakeSign(const sim::SimConfig& config, sim::SimLog& log, bool warn, std::string& error)
+std::unique_ptr<sim::Sign> MakeSign(const sim::SimConfig& config, sim::SimLog& log, bool warn,
+                                    std::string& error)
 {
     std::vector<std::unique_ptr<sim::CommandFamily>> families;
     if (const auto replay = config.options.find(sim::kReplayOption); replay != config.options.end()) {
@@ -94,8 +95,8 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::size_t count =
-        config.busIds ? std::size_t{config.busIds->last} - config.busIds->first + 1u : std::size_t(config.signs);
+    const std::size_t count = config.busIds ? std::size_t{config.busIds->last} - config.busIds->first + 1u
+                                            : std::size_t(config.signs);
     std::vector<std::unique_ptr<sim::Sign>> signs;
     signs.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {

@@ -16,8 +16,8 @@ public:
     static std::optional<TcpListener> Listen(const std::string& host, std::uint16_t port, std::string& error);
     // Listens on `count` consecutive ports from `port` (port 0: on count consecutive
     // free ports); on failure returns none and sets error.
-    static std::vector<TcpListener> ListenRange(const std::string& host, std::uint16_t port, std::size_t count,
-                                                std::string& error);
+    static std::vector<TcpListener> ListenRange(const std::string& host, std::uint16_t port,
+                                                std::size_t count, std::string& error);
 
     // What one Accept did.
     enum class AcceptStatus {
