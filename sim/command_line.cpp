@@ -77,7 +77,7 @@ std::string Usage()
            "                        of --pty, as on a serial bus: a frame to id K is acted\n"
            "                        on and answered by sign K alone, a frame to FE FE\n"
            "                        (65278) by every sign and answered by none, a frame to\n"
-           "                        another id by none; TCP, when given, reaches the same bus\n"
+           "                        another id by none; --tcp reaches the same bus\n"
            "\n"
            "Faults:\n"
            "  --fault KIND          silent, late:MS, pieces:MS, badcheck, unframed, drop,\n"
