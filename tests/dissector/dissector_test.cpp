@@ -115,6 +115,33 @@ TEST_F(Dissector, RequestLearnsItsReplyOnASecondPass)
     EXPECT_EQ(rows, expected);
 }
 
+// Two links in one capture (two signs, or two connections of a tap), their exchanges
+// interleaved: each reply answers the request of its own interface, in one pass and
+// in two.
+TEST_F(Dissector, RepliesPairWithinTheirInterface)
+{
+    const std::string file = dir_.File("two.pcapng");
+    {
+        std::string error;
+        auto capture = CaptureFile::Create(file, "signtools test", error);
+        ASSERT_TRUE(capture) << error;
+        const std::uint32_t first = capture->AddInterface("127.0.0.1:2015");
+        const std::uint32_t second = capture->AddInterface("127.0.0.1:2016");
+        const auto at = [](long long micros) {
+            return CaptureFile::Clock::time_point(std::chrono::microseconds(micros));
+        };
+        capture->Packet(first, at(kStart), CaptureDirection::ToSign, Frame("NONE", {}));
+        capture->Packet(second, at(kStart + 100), CaptureDirection::ToSign, Frame("QVER", {}));
+        capture->Packet(first, at(kStart + 1000), CaptureDirection::FromSign, Frame("NONE", {0x00}));
+        capture->Packet(second, at(kStart + 3000), CaptureDirection::FromSign, Frame("QVER", {0x00}));
+    }
+    const Rows onePass = testsupport::TsharkFields(file, {"signframe.response_to", "signframe.time"});
+    EXPECT_EQ(onePass, (Rows{{"", ""}, {"", ""}, {"1", "0.001000000"}, {"2", "0.002900000"}}));
+    const Rows twoPasses =
+        testsupport::TsharkFields(file, {"signframe.response_to", "signframe.time"}, nullptr, true);
+    EXPECT_EQ(twoPasses, onePass);
+}
+
 TEST_F(Dissector, WrongCheckRaisesAWarningAndFfFfIsNotChecked)
 {
     const std::string file =
