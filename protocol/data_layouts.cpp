@@ -171,6 +171,20 @@ std::vector<DataLayout> MakeLayouts()
                            {"unused", "Not used", 1, FieldShow::Bytes},
                            {"free_id", "Free file id", 2, FieldShow::Decimal},
                        }});
+    // The versions a sign reports, each a zero-ended text at a fixed place of the reply
+    // (the bench reads ARM at frame offset 16, SUB at 32, AVR at 40, the name at 82).
+    layouts.push_back({"QVER",
+                       FrameSide::Reply,
+                       "qver",
+                       {},
+                       {
+                           {"unused", "Not used", 5, FieldShow::Bytes},
+                           {"arm", "ARM firmware", 16, FieldShow::Text},
+                           {"sub", "SUB firmware", 8, FieldShow::Text},
+                           {"avr", "AVR firmware", 8, FieldShow::Text},
+                           {"reserved", "Reserved", 34, FieldShow::Bytes},
+                           {"name", "Sign name", 16, FieldShow::Text},
+                       }});
     layouts.push_back({"TIME",
                        FrameSide::Request,
                        "time",

@@ -142,6 +142,28 @@ TEST_F(Dissector, RepliesPairWithinTheirInterface)
     EXPECT_EQ(twoPasses, onePass);
 }
 
+// A version reply: the texts at their places, each up to its first zero byte; a reply
+// that stops early shows the fields it holds.
+TEST_F(Dissector, VersionReplyTextsByName)
+{
+    const auto text = [](std::string_view value, std::size_t width) {
+        Bytes bytes(value.begin(), value.end());
+        bytes.resize(width, 0x00);
+        return bytes;
+    };
+    Bytes data{0x00, 0, 0, 0, 0, 0};
+    for (const Bytes& part :
+         {text("ARM 2.10", 16), text("SUB 1.4", 8), text("AVR 3", 8), Bytes(34, 0x20), text("Hall B", 16)})
+        data.insert(data.end(), part.begin(), part.end());
+    const Bytes shortReply{0x00, 0, 0, 0, 0, 0, 'A', 'R', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::string file =
+        WriteCapture(dir_, {{CaptureDirection::FromSign, Frame("QVER", data), kStart},
+                            {CaptureDirection::FromSign, Frame("QVER", shortReply), kStart + 10}});
+    const Rows rows = testsupport::TsharkFields(
+        file, {"signframe.qver.arm", "signframe.qver.sub", "signframe.qver.avr", "signframe.qver.name"});
+    EXPECT_EQ(rows, (Rows{{"ARM 2.10", "SUB 1.4", "AVR 3", "Hall B"}, {"ARM", "", "", ""}}));
+}
+
 TEST_F(Dissector, WrongCheckRaisesAWarningAndFfFfIsNotChecked)
 {
     const std::string file =
