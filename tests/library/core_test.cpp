@@ -349,26 +349,13 @@ std::optional<long long> WritesOfARun(int frames)
     return *after - *before;
 }
 
-// The fewest write calls of three runs: the count is the whole process's, and other
-// threads (Wine's calls to its server among them) only ever add to a run's.
-std::optional<long long> FewestWritesOfARun(int frames)
-{
-    std::optional<long long> fewest;
-    for (int run = 0; run < 3; ++run) {
-        const auto writes = WritesOfARun(frames);
-        if (!writes) return std::nullopt;
-        if (!fewest || *writes < *fewest) fewest = writes;
-    }
-    return fewest;
-}
-
 TEST(LibraryFrameLoop, EachFrameCostsOneWriteOfTheResultFile)
 {
     if (!WriteCalls()) GTEST_SKIP() << "the system does not count write calls (/proc/self/io)";
     // A first run pays the process's one-time writes (a sanitizer's runtime among them).
     ASSERT_TRUE(WritesOfARun(10));
-    const auto few = FewestWritesOfARun(10);
-    const auto many = FewestWritesOfARun(60);
+    const auto few = WritesOfARun(10);
+    const auto many = WritesOfARun(60);
     ASSERT_TRUE(few && many);
     // One write a frame, and three where a record moves on to the next page.
     EXPECT_GE(*many - *few, 50) << "writes for 50 frames more";
