@@ -12,6 +12,11 @@
 
 #include "sim/panel/panel_service.h"
 
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
 namespace sim {
 
 class PanelServer;
@@ -62,6 +67,12 @@ private:
         std::string stateKey;  // the state without its ever-changing virtual time
     };
     void Routes();
+    // The routes, one handler each.
+    static void Page(const httplib::Request& req, httplib::Response& res);
+    void Png(const httplib::Request& req, httplib::Response& res);
+    void State(const httplib::Request& req, httplib::Response& res);
+    void Advance(const httplib::Request& req, httplib::Response& res);
+    void Events(const httplib::Request& req, httplib::Response& res);
     // The latest shot, made anew at most kFramesPerSecond times a second.
     std::shared_ptr<const LiveShot> Live();
 

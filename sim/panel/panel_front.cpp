@@ -1,11 +1,10 @@
-#include "sim/http/panel_front.h"
+#include "sim/panel/panel_front.h"
 
 #include <chrono>
 #include <iostream>
 
-#include "sim/http/panel_gif.h"
 #include "sim/panel/panel_files.h"
-#include "sim/wire/tcp_listener.h"
+#include "sim/panel/panel_gif.h"
 
 namespace sim {
 
@@ -19,13 +18,6 @@ std::unique_ptr<PanelFront> PanelFront::Start(Sign& sign, const SimConfig& confi
         sign, display::PanelModel(config.panelWidth, config.panelHeight, std::move(*vocabulary), fonts),
         config.frozen);
     auto front = std::make_unique<PanelFront>(std::move(service), config);
-    if (config.http) {
-        front->http_ = HttpPanel::Start(*front->service_, config.http->host, config.http->port, error);
-        if (!front->http_) return nullptr;
-        if (!IsLoopbackAddress(front->http_->Host()))
-            std::cerr << "signsim: warning: serving the panel on " << front->http_->Host() << ":"
-                      << front->http_->Port() << ", where other machines can reach it\n";
-    }
     if (!config.gifFile.empty())
         front->recorder_ =
             std::thread(&PanelFront::Record, front.get(), config.gifFile,
@@ -41,12 +33,20 @@ PanelFront::~PanelFront()
 {
     stopping_ = true;
     if (recorder_.joinable()) recorder_.join();
-    http_.reset();
 }
 
-std::string PanelFront::ReadyWords() const
+std::string PanelFront::Feed(FrameSink& sink, long long count, long long start)
 {
-    return http_ ? " http=" + http_->Host() + ":" + std::to_string(http_->Port()) : "";
+    long long written = 0;
+    while (!stopping_ && written < count) {
+        const PanelService::Shot shot = service_->Take();
+        while (written < count && start + written * kGifFrameMs <= shot.virtualMs) {
+            if (std::string error = sink.Add(shot.frame); !error.empty()) return error;
+            ++written;
+        }
+        if (written < count) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return written == count ? sink.Finish() : std::string();
 }
 
 // Takes a frame at every kGifFrameMs of virtual time from now on (as the clock
@@ -55,26 +55,14 @@ std::string PanelFront::ReadyWords() const
 void PanelFront::Record(std::string path, long seconds, long long start)
 {
     const long long count = seconds * 1000 / kGifFrameMs;
-    std::unique_ptr<PanelGifWriter> gif;
     std::string error;
-    long long written = 0;
-    while (!stopping_ && written < count) {
-        const PanelService::Shot shot = service_->Take();
-        if (!gif &&
-            !(gif = PanelGifWriter::Open(path, shot.frame.width, shot.frame.height, kGifFrameMs, error)))
-            break;
-        while (written < count && start + written * kGifFrameMs <= shot.virtualMs) {
-            if (error = gif->Add(shot.frame); !error.empty()) break;
-            ++written;
-        }
-        if (!error.empty()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (error.empty() && written == count) error = gif->Finish();
+    const std::unique_ptr<PanelGifWriter> gif =
+        PanelGifWriter::Open(path, service_->Model().Width(), service_->Model().Height(), kGifFrameMs, error);
+    if (gif) error = Feed(*gif, count, start);
     if (!error.empty())
         std::cerr << "signsim: " << error << '\n';
-    else if (written == count)
-        std::cerr << "signsim: wrote " << path << " (" << written << " frames)\n";
+    else if (gif->Frames() == count)
+        std::cerr << "signsim: wrote " << path << " (" << count << " frames)\n";
 }
 
 }  // namespace sim
