@@ -9,4 +9,6 @@ std::optional<GlyphFont> ReadPcfGlyphs(std::span<const std::uint8_t>, std::strin
     return std::nullopt;
 }
 
+bool PcfGlyphsReadable() { return false; }
+
 }  // namespace display
