@@ -50,6 +50,20 @@ httplib::Server::HandlerResponse RefuseLongBodies(const httplib::Request& req, h
     return httplib::Server::HandlerResponse::Handled;
 }
 
+// The sign a /signs/K/ path names; null with a 404 when there is no sign K.
+PanelService* SignOf(const httplib::Request& req, const std::vector<PanelService*>& signs,
+                     httplib::Response& res)
+{
+    const std::string text = req.matches[1];
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error == std::errc() && end == text.data() + text.size() && index < signs.size()) return signs[index];
+    res.status = 404;
+    res.set_content("no sign " + text + ": the signs are 0 to " + std::to_string(signs.size() - 1) + "\n",
+                    "text/plain");
+    return nullptr;
+}
+
 // Holds one of the live pages' places while its stream is open.
 class EventStreamPlace {
 public:
@@ -98,9 +112,11 @@ std::size_t HttpPanel::EventStreamCap(std::size_t connectionCap)
 HttpPanel::HttpPanel(PanelService& service) : service_(service), server_(std::make_unique<PanelServer>()) {}
 
 std::unique_ptr<HttpPanel> HttpPanel::Start(PanelService& service, const std::string& host,
-                                            std::uint16_t port, std::string& error)
+                                            std::uint16_t port, std::string& error,
+                                            std::vector<PanelService*> signs)
 {
     auto panel = std::make_unique<HttpPanel>(service);
+    panel->signs_ = signs.empty() ? std::vector<PanelService*>{&service} : std::move(signs);
     httplib::Server& server = *panel->server_;
     const std::size_t connections = ConnectionCap(platform::HandleLimit());
     panel->eventStreamCap_ = EventStreamCap(connections);
@@ -145,6 +161,9 @@ void HttpPanel::Routes()
     s.Get("/", &HttpPanel::Page);
     s.Get("/panel.png", handler(&HttpPanel::Png));
     s.Get("/state.json", handler(&HttpPanel::State));
+    // Sign K of a fleet, counted from 0 (the first port or bus id is sign 0).
+    s.Get(R"(/signs/(\d+)/panel\.png)", handler(&HttpPanel::SignPng));
+    s.Get(R"(/signs/(\d+)/state\.json)", handler(&HttpPanel::SignState));
     s.Post("/advance", handler(&HttpPanel::Advance));
     s.Get("/events", handler(&HttpPanel::Events));
 }
@@ -154,18 +173,32 @@ void HttpPanel::Page(const httplib::Request&, httplib::Response& res)
     res.set_content(std::string(PanelPage()), "text/html; charset=utf-8");
 }
 
-void HttpPanel::Png(const httplib::Request&, httplib::Response& res)
+void HttpPanel::Png(const httplib::Request&, httplib::Response& res) { PngOf(service_, res); }
+
+void HttpPanel::State(const httplib::Request&, httplib::Response& res) { StateOf(service_, res); }
+
+void HttpPanel::SignPng(const httplib::Request& req, httplib::Response& res)
+{
+    if (PanelService* sign = SignOf(req, signs_, res)) PngOf(*sign, res);
+}
+
+void HttpPanel::SignState(const httplib::Request& req, httplib::Response& res)
+{
+    if (PanelService* sign = SignOf(req, signs_, res)) StateOf(*sign, res);
+}
+
+void HttpPanel::PngOf(PanelService& service, httplib::Response& res)
 {
     PngFrame png;
-    png.Add(service_.Take().frame);
+    png.Add(service.Take().frame);
     res.set_header("Cache-Control", "no-store");
     res.set_content(png.Bytes(), "image/png");
 }
 
-void HttpPanel::State(const httplib::Request&, httplib::Response& res)
+void HttpPanel::StateOf(PanelService& service, httplib::Response& res)
 {
     res.set_header("Cache-Control", "no-store");
-    res.set_content(JsonText(StateJson(service_.Take(), service_.Frozen())), "application/json");
+    res.set_content(JsonText(StateJson(service.Take(), service.Frozen())), "application/json");
 }
 
 void HttpPanel::Advance(const httplib::Request& req, httplib::Response& res)
@@ -189,7 +222,7 @@ void HttpPanel::Advance(const httplib::Request& req, httplib::Response& res)
         res.set_content("advance wants ms=N, a number of milliseconds from 0\n", "text/plain");
         return;
     }
-    service_.Advance(ms);
+    for (PanelService* sign : signs_) sign->Advance(ms);
     res.set_content(JsonText(StateJson(service_.Take(), true)), "application/json");
 }
 

@@ -8,25 +8,36 @@
 
 namespace sim {
 
-std::unique_ptr<PanelFront> PanelFront::Start(Sign& sign, const SimConfig& config, std::string& error)
+std::unique_ptr<PanelFront> PanelFront::Start(const std::vector<Sign*>& signs, const SimConfig& config,
+                                              std::string& error)
 {
     const auto fonts = LoadPanelFonts({}, error);
     if (!fonts) return nullptr;
-    auto vocabulary = LoadVocabulary(config.vocabularyFile, error);
+    const auto vocabulary = LoadVocabulary(config.vocabularyFile, error);
     if (!vocabulary) return nullptr;
-    auto service = std::make_unique<PanelService>(
-        sign, display::PanelModel(config.panelWidth, config.panelHeight, std::move(*vocabulary), fonts),
-        config.frozen);
-    auto front = std::make_unique<PanelFront>(std::move(service), config);
+    std::vector<std::unique_ptr<PanelService>> services;
+    for (Sign* sign : signs)
+        services.push_back(std::make_unique<PanelService>(
+            *sign, display::PanelModel(config.panelWidth, config.panelHeight, *vocabulary, fonts),
+            config.frozen));
+    auto front = std::make_unique<PanelFront>(std::move(services), config);
     if (!config.gifFile.empty())
         front->recorder_ =
             std::thread(&PanelFront::Record, front.get(), config.gifFile,
-                        config.gifSeconds > 0 ? config.gifSeconds : 5, front->service_->NowMs());
+                        config.gifSeconds > 0 ? config.gifSeconds : 5, front->services_.front()->NowMs());
     return front;
 }
 
-PanelFront::PanelFront(std::unique_ptr<PanelService> service, const SimConfig&) : service_(std::move(service))
+PanelFront::PanelFront(std::vector<std::unique_ptr<PanelService>> services, const SimConfig&)
+    : services_(std::move(services))
 {
+}
+
+std::vector<PanelService*> PanelFront::Services() const
+{
+    std::vector<PanelService*> services;
+    for (const auto& service : services_) services.push_back(service.get());
+    return services;
 }
 
 PanelFront::~PanelFront()
@@ -39,7 +50,7 @@ std::string PanelFront::Feed(FrameSink& sink, long long count, long long start)
 {
     long long written = 0;
     while (!stopping_ && written < count) {
-        const PanelService::Shot shot = service_->Take();
+        const PanelService::Shot shot = services_.front()->Take();
         while (written < count && start + written * kGifFrameMs <= shot.virtualMs) {
             if (std::string error = sink.Add(shot.frame); !error.empty()) return error;
             ++written;
@@ -56,8 +67,8 @@ void PanelFront::Record(std::string path, long seconds, long long start)
 {
     const long long count = seconds * 1000 / kGifFrameMs;
     std::string error;
-    const std::unique_ptr<PanelGifWriter> gif =
-        PanelGifWriter::Open(path, service_->Model().Width(), service_->Model().Height(), kGifFrameMs, error);
+    const std::unique_ptr<PanelGifWriter> gif = PanelGifWriter::Open(
+        path, services_.front()->Model().Width(), services_.front()->Model().Height(), kGifFrameMs, error);
     if (gif) error = Feed(*gif, count, start);
     if (!error.empty())
         std::cerr << "signsim: " << error << '\n';

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim/command_line.h"
 #include "sim/panel/frame_sink.h"
@@ -20,16 +21,19 @@ public:
 
     // Whether the command line asks for the panel at all.
     static bool Wanted(const SimConfig& config) { return config.http || !config.gifFile.empty(); }
-    // Loads the fonts and vocabulary and starts recording; nullptr and a message
-    // (a missing font file names its Debian package) when it cannot.
-    static std::unique_ptr<PanelFront> Start(Sign& sign, const SimConfig& config, std::string& error);
+    // Loads the fonts and vocabulary, with a panel for each sign, and starts
+    // recording the first; nullptr and a message (a missing font file names its
+    // Debian package) when it cannot.
+    static std::unique_ptr<PanelFront> Start(const std::vector<Sign*>& signs, const SimConfig& config,
+                                             std::string& error);
 
-    PanelFront(std::unique_ptr<PanelService> service, const SimConfig& config);
+    PanelFront(std::vector<std::unique_ptr<PanelService>> services, const SimConfig& config);
     ~PanelFront();
     PanelFront(const PanelFront&) = delete;
     PanelFront& operator=(const PanelFront&) = delete;
 
-    PanelService& Service() { return *service_; }
+    // Every sign's panel, the first first (the HTTP front's /signs/K/).
+    std::vector<PanelService*> Services() const;
 
 private:
     // startMs is taken before the recorder's thread runs, so the recording begins
@@ -39,7 +43,7 @@ private:
     // count frames are in; an error message, empty when all went in.
     std::string Feed(FrameSink& sink, long long count, long long startMs);
 
-    std::unique_ptr<PanelService> service_;
+    std::vector<std::unique_ptr<PanelService>> services_;  // the first is the one recorded
     std::atomic<bool> stopping_{false};
     std::thread recorder_;
 };
