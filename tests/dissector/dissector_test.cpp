@@ -164,6 +164,25 @@ TEST_F(Dissector, VersionReplyTextsByName)
     EXPECT_EQ(rows, (Rows{{"ARM 2.10", "SUB 1.4", "AVR 3", "Hall B"}, {"ARM", "", "", ""}}));
 }
 
+// An image download: the header page, a data page and the sign's answer naming the page.
+TEST_F(Dissector, ImagePagesByName)
+{
+    Bytes header{0x00, 0x07, 0xFE, 0xFE, 0x00, 0x03, 0x86, 0x20};
+    header.resize(header.size() + 44, 0x00);
+    const Bytes page{0x00, 0x07, 0x00, 0x01, 0x00, 0x03, 0x85, 0x04, 'G', 'I', 'F', '8'};
+    const std::string file = WriteCapture(
+        dir_, {{CaptureDirection::ToSign, Frame("OGIF", header), kStart},
+               {CaptureDirection::ToSign, Frame("OGIF", page), kStart + 10},
+               {CaptureDirection::FromSign, Frame("OGIF", {0x00, 0, 0, 0, 0x00, 0x01}), kStart + 20}});
+    const Rows rows = testsupport::TsharkFields(
+        file, {"signframe.ogif.program_id", "signframe.ogif.page", "signframe.ogif.pages",
+               "signframe.ogif.file_type", "signframe.ogif.count", "signframe.ogif.bytes"});
+    EXPECT_EQ(rows, (Rows{{"7", "0xfefe", "3", "0x86", "32", std::string(88, '0')},
+                          {"7", "0x0001", "3", "0x85", "4", "47494638"},
+                          {"", "0x0001", "", "", "", ""}}));
+    EXPECT_NE(Verbose(file).find("Page: header page (0xfefe)"), std::string::npos);
+}
+
 TEST_F(Dissector, WrongCheckRaisesAWarningAndFfFfIsNotChecked)
 {
     const std::string file =
