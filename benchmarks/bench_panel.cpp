@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "bench/images/ogif_frames.h"
+#include "display/panel_model.h"
 #include "platform/gbk.h"
 #include "platform/unique_fd.h"
 #include "protocol/wire_frame.h"
-#include "display/panel_model.h"
 #include "sim/panel/panel_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"

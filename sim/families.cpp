@@ -1,12 +1,12 @@
 #include "sim/families.h"
 
+#include "sim/replay/replay_family.h"
 #include "sim/sign/content_family.h"
 #include "sim/sign/device_family.h"
 #include "sim/sign/event_family.h"
 #include "sim/sign/font_family.h"
 #include "sim/sign/none_family.h"
 #include "sim/sign/ogif_family.h"
-#include "sim/replay/replay_family.h"
 #include "sim/sign/sign.h"
 
 namespace sim {

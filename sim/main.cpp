@@ -8,10 +8,10 @@
 #include "platform/stream_io.h"
 #include "sim/command_line.h"
 #include "sim/families.h"
-#include "sim/wire/pty_link.h"
 #include "sim/replay/replay_family.h"
-#include "sim/wire/server.h"
 #include "sim/sign/sign.h"
+#include "sim/wire/pty_link.h"
+#include "sim/wire/server.h"
 #include "sim/wire/sim_log.h"
 #include "sim/wire/tcp_listener.h"
 #ifdef SIGNSIM_PANEL_HTTP

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/gbk.h"
 #include "display/civil_time.h"
+#include "platform/gbk.h"
 
 namespace sim {
 namespace {

@@ -1,9 +1,9 @@
 #include "sim/panel/panel_service.h"
 
+#include "sim/files/image_decode.h"
 #include "sim/sign/content_family.h"
 #include "sim/sign/device_family.h"
 #include "sim/sign/event_family.h"
-#include "sim/files/image_decode.h"
 #include "sim/sign/ogif_family.h"
 
 namespace sim {

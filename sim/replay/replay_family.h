@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/sign/command_family.h"
 #include "sim/replay/replay_recording.h"
+#include "sim/sign/command_family.h"
 #include "sim/wire/sim_log.h"
 
 namespace sim {

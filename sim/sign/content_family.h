@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/sign/command_family.h"
 #include "display/shared_bytes.h"
+#include "sim/sign/command_family.h"
 #include "sim/sign/sign_memory.h"
 
 namespace sim {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/os_handle.h"
+#include "sim/sign/sign.h"
 #include "sim/wire/fault.h"
 #include "sim/wire/frame_reader.h"
 #include "sim/wire/line_pace.h"
 #include "sim/wire/pty_link.h"
 #include "sim/wire/punctual_wake.h"
 #include "sim/wire/reply_plan.h"
-#include "sim/sign/sign.h"
 #include "sim/wire/sim_log.h"
 #include "sim/wire/tcp_listener.h"
 

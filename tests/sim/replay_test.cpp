@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/sign/hex_bytes.h"
 #include "sim/replay/replay_family.h"
 #include "sim/replay/replay_recording.h"
+#include "sim/sign/hex_bytes.h"
 #include "sim/wire/sim_log.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/sim_process.h"
