@@ -5,11 +5,9 @@
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bench/links/exchange_record.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/run_program.h"
