@@ -272,7 +272,7 @@ std::string TForm1::OpenFileName(const std::string& title, const std::string& fi
     return OpenFileNameIn(title, filter, home_);
 }
 
-void TForm1::SetScriptedDialogs(std::unique_ptr<Dialogs> dialogs)
+void TForm1::SetScriptedDialogs(std::unique_ptr<shell::Dialogs> dialogs)
 {
     scripted_ = dialogs != nullptr;
     dialogs_ = dialogs ? std::move(dialogs) : WindowDialogs(*this, pump_);

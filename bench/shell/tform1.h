@@ -42,7 +42,7 @@ public:
     // while they are set; null gives the operator's back. A window shown first without
     // them is fitted within its screen's free area; a scripted one keeps its designed
     // size.
-    void SetScriptedDialogs(std::unique_ptr<Dialogs> dialogs);
+    void SetScriptedDialogs(std::unique_ptr<shell::Dialogs> dialogs);
     // Told of every exchange the link session ends.
     ExchangeListeners& Exchanges() { return exchanges_; }
     // The standard error box for an error that escaped a handler.
