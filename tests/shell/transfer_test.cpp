@@ -3,6 +3,7 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QTimer>
+#include <chrono>
 #include <vector>
 
 #include "bench/batch/batch_runner.h"
@@ -54,16 +55,19 @@ TEST_F(WindowTest, BatchCancelPressesCancelOfTheNextTransferAfterItsPages)
     EXPECT_EQ(kit::CancelledText(3, 7), "Cancelled after page 3 of 7");
 }
 
-// A script's sleep lets the window run its events (a timer fires meanwhile) through the
-// window's own pump; a time below zero waits for nothing rather than for ever.
+// A script's sleep waits its time with the window's events running (a timer posted
+// before it fires) through the window's own pump; a time below zero waits for
+// nothing rather than for ever.
 TEST_F(WindowTest, BatchSleepRunsTheWindowsEventsMeanwhile)
 {
     Open(nullptr);
     batch::WindowControls controls(*form);
     batch::BatchRunner runner(controls, session);
     bool fired = false;
-    QTimer::singleShot(10, form.get(), [&fired] { fired = true; });
+    QTimer::singleShot(0, form.get(), [&fired] { fired = true; });
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(runner.RunLine("sleep 40"), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
     EXPECT_TRUE(fired);
     EXPECT_EQ(runner.RunLine("sleep -1"), 0);
 }
