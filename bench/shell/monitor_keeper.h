@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "bench/batch/exchange_recorder.h"
 #include "bench/links/link_capture.h"
 #include "bench/links/link_session.h"
 #include "bench/shell/exchange_listeners.h"
-#include "bench/shell/exchange_recorder.h"
 #include "bench/shell/send_history.h"
 
 class QCheckBox;
@@ -87,7 +87,7 @@ private:
     Ui::MonitorPanel& panel_;
     Window window_;
     std::string historyPath_;
-    ExchangeRecorder recorder_;
+    batch::ExchangeRecorder recorder_;
     links::LinkCapture capture_;
     links::LinkCapture* captureBefore_ = nullptr;  // the command line's, back when unticked
     SendHistory history_;
