@@ -100,7 +100,7 @@ bool SerialPort::Write(std::span<const std::uint8_t> bytes)
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        if (PollFor(FdOf(handle_), POLLOUT, deadline) != PollResult::Ready) return false;
+        if (PollFor(FdOf(handle_), POLLOUT, deadline) != PollOutcome::Ready) return false;
     }
     return true;
 }
@@ -139,7 +139,7 @@ std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
                 continue;
             }
         }
-        if (PollFor(FdOf(handle_), POLLIN, deadline) != PollResult::Ready) {
+        if (PollFor(FdOf(handle_), POLLIN, deadline) != PollOutcome::Ready) {
             received_.clear();
             return std::nullopt;
         }

@@ -2,7 +2,9 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/ipv4_text.h"
 #include "platform/stream_io.h"
 #include "platform/tcp_client.h"
 
@@ -85,6 +87,26 @@ PollOutcome PollHandles(std::vector<PollEntry>& entries,
     return n == 0 ? PollOutcome::TimedOut : PollOutcome::Ready;
 }
 
+// select() rather than WSAPoll: older Windows never reports a refused connect
+// through WSAPoll.
+PollOutcome WaitForSocket(const OsHandle& socket, short events, const Deadline& deadline)
+{
+    const bool forWrite = (events & kPollOut) != 0;
+    fd_set ready;
+    fd_set failed;
+    FD_ZERO(&ready);
+    FD_ZERO(&failed);
+    FD_SET(SocketOf(socket), &ready);
+    FD_SET(SocketOf(socket), &failed);
+    const int ms = deadline.RemainingMs();
+    timeval limit{ms / 1000, (ms % 1000) * 1000};
+    const int n = ::select(0, forWrite ? nullptr : &ready, forWrite ? &ready : nullptr, &failed, &limit);
+    if (n < 0) return PollOutcome::Failed;
+    if (n == 0) return PollOutcome::TimedOut;
+    if (FD_ISSET(SocketOf(socket), &ready)) return PollOutcome::Ready;
+    return forWrite ? PollOutcome::Failed : PollOutcome::Ready;  // a read reports what went wrong
+}
+
 std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, std::uint16_t& boundPort,
                                   std::string& error)
 {
@@ -95,10 +117,12 @@ std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, s
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+    const auto bytes = ParseDottedIpv4(host);
+    if (!bytes) {
         error = "not an IPv4 address: " + host;
         return std::nullopt;
     }
+    std::memcpy(&address.sin_addr, bytes->data(), bytes->size());
     OsHandle socket(HandleKind::Socket,
                     static_cast<std::intptr_t>(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
     if (!socket.Valid()) {
