@@ -229,6 +229,10 @@ bool RunIsOnRecord(int32_t sendCode)
 std::string SendFailure(const Place& place, const std::string& link, int32_t sendCode)
 {
     std::string text = "Send to the sign at " + link + " failed: " + signlink::ResultMeaning(sendCode);
+    // The library says only that the port did not open; the port, asked again, says why.
+    if (sendCode == signlink::kPortOpen) {
+        if (const auto why = signlink::SerialPortTrouble(place.sendFrame)) text += ": " + *why;
+    }
     if (sendCode == signlink::kNetConnect)
         text += " (start one with 'signsim --tcp " + link + "', or set the address and Port in " +
                 place.sendFrame + ": BroadCastId for ScreenID 65278, else IPHead and ScreenID)";

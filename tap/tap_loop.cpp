@@ -104,10 +104,11 @@ void TapLoop::Accept(const platform::OsHandle& listener)
             errors_ << "signtap: cannot take a connection: " << accepted.error << '\n';
         return;
     }
+    std::string whyNot;
     std::optional<platform::TcpClient> sign =
-        platform::TcpClient::Connect(config_.to.host, config_.to.port, kConnectTimeoutMs);
+        platform::TcpClient::Connect(config_.to.host, config_.to.port, kConnectTimeoutMs, &whyNot);
     if (!sign) {
-        errors_ << "signtap: cannot connect to the sign at " << config_.to.Text()
+        errors_ << "signtap: cannot connect to the sign at " << config_.to.Text() << ": " << whyNot
                 << "; the host's connection is closed\n";
         return;
     }
