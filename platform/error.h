@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 
 namespace platform {
 
@@ -14,24 +14,19 @@ struct Error {
     int code = 0;
 };
 
-// A value, or the Error that kept it from being made.
+// A value, or the Error that kept it from being made: an optional that knows why it
+// is empty, so a caller that only asks whether it has a value reads it as one.
 template <typename T>
-class Result {
+class Result : public std::optional<T> {
 public:
-    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+    Result(T value) : std::optional<T>(std::move(value)) {}
+    Result(Error error) : error_(std::move(error)) {}
 
-    bool has_value() const { return state_.index() == 0; }
-    explicit operator bool() const { return has_value(); }
-    T& operator*() { return std::get<0>(state_); }
-    const T& operator*() const { return std::get<0>(state_); }
-    T* operator->() { return &std::get<0>(state_); }
-    const T* operator->() const { return &std::get<0>(state_); }
-    // Only when there is no value.
-    const Error& error() const { return std::get<1>(state_); }
+    // Why there is no value (nothing while there is one).
+    const Error& error() const { return error_; }
 
 private:
-    std::variant<T, Error> state_;
+    Error error_;
 };
 
 }  // namespace platform

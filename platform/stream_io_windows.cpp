@@ -6,6 +6,7 @@
 
 #include "platform/ipv4_text.h"
 #include "platform/stream_io.h"
+#include "platform/system_error_text.h"
 #include "platform/tcp_client.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ SOCKET SocketOf(const OsHandle& handle) { return static_cast<SOCKET>(handle.Get(
 
 std::string Reason(const char* what)
 {
-    return std::string(what) + ": error " + std::to_string(::WSAGetLastError());
+    return std::string(what) + ": " + SystemErrorText(::WSAGetLastError());
 }
 
 IoResult Outcome(int n)
@@ -135,8 +136,8 @@ std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, s
     ::setsockopt(SocketOf(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
                  sizeof on);
     if (::bind(SocketOf(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error = "cannot listen on " + host + ":" + std::to_string(port) + ": error " +
-                std::to_string(::WSAGetLastError());
+        error = "cannot listen on " + host + ":" + std::to_string(port) + ": " +
+                SystemErrorText(::WSAGetLastError());
         return std::nullopt;
     }
     if (::listen(SocketOf(socket), SOMAXCONN) != 0 || !MakeNonBlocking(SocketOf(socket))) {
@@ -158,7 +159,7 @@ Accepted AcceptConnection(const OsHandle& listener)
         if (error == WSAEINTR || error == WSAECONNRESET) return {IoStatus::Interrupted, {}, {}};
         return {IoStatus::Failed,
                 {},
-                "accept: error " + std::to_string(error),
+                "accept: " + SystemErrorText(error),
                 error == WSAEMFILE || error == WSAENOBUFS};
     }
     OsHandle accepted(HandleKind::Socket, static_cast<std::intptr_t>(socket));

@@ -21,13 +21,9 @@ int FdOf(const OsHandle& socket) { return static_cast<int>(socket.Get()); }
 
 bool StartSocketLayer() { return true; }
 
-std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs,
-                                            std::string* whyNot)
+Result<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs)
 {
-    const auto fail = [whyNot](std::string reason) -> std::optional<TcpClient> {
-        if (whyNot) *whyNot = std::move(reason);
-        return std::nullopt;
-    };
+    const auto fail = [](std::string reason) { return Error{std::move(reason), 0}; };
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
@@ -37,22 +33,22 @@ std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uin
 
     Deadline deadline(timeoutMs);
     TcpClient client(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!client.socket_.Valid()) return fail(LastSystemErrorText());
+    if (!client.socket_.Valid()) return LastSystemError();
     int one = 1;
     // Frames are small and waited for.
     ::setsockopt(FdOf(client.socket_), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
     if (::connect(FdOf(client.socket_), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return client;
-    if (errno != EINPROGRESS && errno != EINTR) return fail(LastSystemErrorText());
+    if (errno != EINPROGRESS && errno != EINTR) return LastSystemError();
     const PollOutcome ready = PollFor(FdOf(client.socket_), POLLOUT, deadline);
     if (ready == PollOutcome::TimedOut) return fail(NoAnswerWithin(timeoutMs));
     // A failed wait leaves the reason in the socket's error, as a finished connect does.
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(FdOf(client.socket_), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
-        return fail(LastSystemErrorText());
-    if (error != 0) return fail(SystemErrorText(error));
+        return LastSystemError();
+    if (error != 0) return SystemError(error);
     if (ready != PollOutcome::Ready) return fail("the connection failed");
     return client;
 }

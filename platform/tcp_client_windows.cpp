@@ -28,13 +28,9 @@ bool StartSocketLayer()
     return started;
 }
 
-std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs,
-                                            std::string* whyNot)
+Result<TcpClient> TcpClient::Connect(const std::string& address, std::uint16_t port, int timeoutMs)
 {
-    const auto fail = [whyNot](std::string reason) -> std::optional<TcpClient> {
-        if (whyNot) *whyNot = std::move(reason);
-        return std::nullopt;
-    };
+    const auto fail = [](std::string reason) { return Error{std::move(reason), 0}; };
     if (!StartSocketLayer()) return fail("the socket layer cannot be started");
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
@@ -45,24 +41,24 @@ std::optional<TcpClient> TcpClient::Connect(const std::string& address, std::uin
 
     Deadline deadline(timeoutMs);
     TcpClient client(static_cast<std::intptr_t>(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
-    if (!client.socket_.Valid()) return fail(LastSystemErrorText());
+    if (!client.socket_.Valid()) return LastSystemError();
     const SOCKET socket = SocketOf(client.socket_);
     u_long nonBlocking = 1;
-    if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) return fail(LastSystemErrorText());
+    if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) return LastSystemError();
     BOOL one = TRUE;
     // Frames are small and waited for.
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
 
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return client;
-    if (!WouldBlock()) return fail(LastSystemErrorText());
+    if (!WouldBlock()) return LastSystemError();
     const PollOutcome ready = WaitForSocket(client.socket_, kPollOut, deadline);
     if (ready == PollOutcome::TimedOut) return fail(NoAnswerWithin(timeoutMs));
     // A refused connect is reported in the socket's error.
     int error = 0;
     int length = sizeof error;
     if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0)
-        return fail(LastSystemErrorText());
-    if (error != 0) return fail(SystemErrorText(error));
+        return LastSystemError();
+    if (error != 0) return SystemError(error);
     if (ready != PollOutcome::Ready) return fail("the connection failed");
     return client;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/ipv4_text.h"
 #include "platform/stream_io.h"
-#include "platform/tcp_client.h"
 
 namespace sim {
 
@@ -37,8 +36,7 @@ std::optional<TcpListener> TcpListener::Listen(const std::string& host, std::uin
 
 bool IsLoopbackAddress(const std::string& host)
 {
-    if (!platform::IsDottedIpv4(host)) return false;
-    const auto bytes = platform::ParseIpv4Loosely(host);
+    const auto bytes = platform::ParseDottedIpv4(host);
     return bytes && (*bytes)[0] == 127;
 }
 

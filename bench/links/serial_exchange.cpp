@@ -73,12 +73,11 @@ int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> b
     const std::string port = std::to_string(request.port);
     // The rate goes through the speed code, as the serial library is driven by code.
     const int rate = platform::RateThroughSpeedCode(request.baudRate, kFallbackSpeedCode, kSlowestRate);
-    platform::Result<platform::SerialPort> opened = platform::SerialPort::Open(request.device, rate);
-    if (!opened) {
+    std::optional<platform::SerialPort> serial = platform::SerialPort::Open(request.device, rate);
+    if (!serial) {
         MonitorLog(monitor, "ERROR", "Can't Open Comport " + port, true);
         return 0;
     }
-    std::optional<platform::SerialPort> serial(std::move(*opened));
     if (request.log) {
         MonitorLog(monitor, "PORT", "COM" + port, false);
         MonitorLog(monitor, "SEND", request.editHexData, false);
