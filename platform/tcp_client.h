@@ -49,7 +49,7 @@ std::string NoAnswerWithin(int timeoutMs);
 // nothing to do on POSIX. False when it cannot be started.
 bool StartSocketLayer();
 
-// True for a dotted IPv4 address as inet_pton reads it.
+// True for a dotted IPv4 address as ParseDottedIpv4 reads it (as inet_pton does).
 bool IsDottedIpv4(const std::string& address);
 
 }  // namespace platform
