@@ -14,9 +14,11 @@ namespace {
 
 SOCKET SocketOf(const OsHandle& handle) { return static_cast<SOCKET>(handle.Get()); }
 
+// The code is read before any text is made, which could set another.
 std::string Reason(const char* what)
 {
-    return std::string(what) + ": " + SystemErrorText(::WSAGetLastError());
+    const int code = ::WSAGetLastError();
+    return std::string(what) + ": " + SystemErrorText(code);
 }
 
 IoResult Outcome(int n)
@@ -136,8 +138,8 @@ std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, s
     ::setsockopt(SocketOf(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
                  sizeof on);
     if (::bind(SocketOf(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error = "cannot listen on " + host + ":" + std::to_string(port) + ": " +
-                SystemErrorText(::WSAGetLastError());
+        const int code = ::WSAGetLastError();
+        error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + SystemErrorText(code);
         return std::nullopt;
     }
     if (::listen(SocketOf(socket), SOMAXCONN) != 0 || !MakeNonBlocking(SocketOf(socket))) {
