@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
 #include <vector>
+
+#include "protocol/data_layouts.h"
 
 using namespace protocol::content;
 
@@ -63,4 +67,46 @@ TEST(InstOptions, ShortDataReadsAsZeroBeyondItsEnd)
     EXPECT_EQ(read.asciiFont, 0);
     EXPECT_EQ(read.speed, 0);
     EXPECT_EQ(ReadInstOptions({}), InstOptions({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// The dissector's INST fields lie where the codec writes them.
+TEST(InstOptions, TheDissectorsFieldsLieWhereTheOptionsAreWritten)
+{
+    const protocol::DataLayout* inst = nullptr;
+    for (const protocol::DataLayout& layout : protocol::DataLayouts())
+        if (layout.command == "INST" && layout.side == protocol::FrameSide::Request) inst = &layout;
+    ASSERT_NE(inst, nullptr);
+    const InstOptions o = Sample();
+    const std::map<std::string_view, unsigned> values{{"type", o.programType},
+                                                      {"file_id", o.startFileId},
+                                                      {"seconds", o.seconds},
+                                                      {"alias_length", o.aliasLength},
+                                                      {"fixed", 0x0100},
+                                                      {"colour", o.colour},
+                                                      {"asian_font", o.asianFont},
+                                                      {"ascii_font", o.asciiFont},
+                                                      {"stay", o.stay},
+                                                      {"action", o.action},
+                                                      {"background", o.background},
+                                                      {"speed", o.speed},
+                                                      {"content_length", o.textLength}};
+    const std::vector<std::uint8_t> data = WriteInstOptions(o);
+    std::size_t at = 0;
+    std::size_t checked = 0;
+    for (const protocol::DataField& field : inst->fields) {
+        if (field.width < 0) break;
+        const auto width = static_cast<std::size_t>(field.width);
+        ASSERT_LE(at + width, data.size()) << field.key;
+        unsigned value = 0;
+        for (std::size_t i = 0; i < width; ++i) value = value << 8 | data[at + i];
+        if (const auto it = values.find(field.key); it != values.end()) {
+            EXPECT_EQ(value, it->second) << field.key;
+            ++checked;
+        } else {
+            EXPECT_EQ(value, 0u) << field.key;  // reserved
+        }
+        at += width;
+    }
+    EXPECT_EQ(at, kInstOptionBytes);
+    EXPECT_EQ(checked, values.size());
 }
