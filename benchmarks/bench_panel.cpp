@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "bench/images/ogif_frames.h"
+#include "display/panel_model.h"
 #include "platform/gbk.h"
 #include "platform/unique_fd.h"
 #include "protocol/content/inst_options.h"
 #include "protocol/wire_frame.h"
-#include "sim/display/panel_model.h"
-#include "sim/panel_files.h"
+#include "sim/panel/panel_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
@@ -67,8 +67,8 @@ double ModelFramesPerSecond()
         std::cerr << "bench-panel: " << error << '\n';
         return 0;
     }
-    const sim::display::PanelModel model(1024, 128, *sim::LoadVocabulary("", error), fonts);
-    sim::display::PanelState state;
+    const display::PanelModel model(1024, 128, *sim::LoadVocabulary("", error), fonts);
+    display::PanelState state;
     const std::string text = LongText();
     state.programs[1].text.assign(text.begin(), text.end());
     state.programs[1].options = ScrollOptions();
@@ -76,9 +76,9 @@ double ModelFramesPerSecond()
     const auto start = Clock::now();
     std::size_t lit = 0;
     while (Clock::now() - start < std::chrono::seconds(3)) {
-        const sim::display::LedFrame frame = model.Render(state, frames * 33LL);
+        const display::LedFrame frame = model.Render(state, frames * 33LL);
         lit += static_cast<std::size_t>(frame.leds[static_cast<std::size_t>(frames % 1024) + 64 * 1024] !=
-                                        sim::display::LedColour::Off);
+                                        display::LedColour::Off);
         ++frames;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -18,6 +18,7 @@ add_subdirectory(${SIGN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUD
 
 add_subdirectory(protocol)
 add_subdirectory(platform)
+add_subdirectory(display)
 add_subdirectory(sim)
 add_subdirectory(library)
 # The bench, where Qt 6 for Windows is at hand (Debian has none for mingw: untested).

@@ -8,8 +8,8 @@
 
 #include "platform/tcp_client.h"
 #include "sim/families.h"
-#include "sim/hex_bytes.h"
-#include "sim/sign.h"
+#include "sim/sign/hex_bytes.h"
+#include "sim/sign/sign.h"
 
 namespace sim {
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "sim/command_family.h"
-#include "sim/fault.h"
+#include "sim/sign/command_family.h"
+#include "sim/wire/fault.h"
 
 namespace sim {
 

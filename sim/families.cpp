@@ -1,13 +1,13 @@
 #include "sim/families.h"
 
-#include "sim/content_family.h"
-#include "sim/device_family.h"
-#include "sim/event_family.h"
-#include "sim/font_family.h"
-#include "sim/none_family.h"
-#include "sim/ogif_family.h"
-#include "sim/replay_family.h"
-#include "sim/sign.h"
+#include "sim/replay/replay_family.h"
+#include "sim/sign/content_family.h"
+#include "sim/sign/device_family.h"
+#include "sim/sign/event_family.h"
+#include "sim/sign/font_family.h"
+#include "sim/sign/none_family.h"
+#include "sim/sign/ogif_family.h"
+#include "sim/sign/sign.h"
 
 namespace sim {
 

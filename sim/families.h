@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/command_family.h"
+#include "sim/sign/command_family.h"
 
 namespace sim {
 

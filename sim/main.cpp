@@ -8,12 +8,12 @@
 #include "platform/stream_io.h"
 #include "sim/command_line.h"
 #include "sim/families.h"
-#include "sim/pty_link.h"
-#include "sim/replay_family.h"
-#include "sim/server.h"
-#include "sim/sign.h"
-#include "sim/sim_log.h"
-#include "sim/tcp_listener.h"
+#include "sim/replay/replay_family.h"
+#include "sim/sign/sign.h"
+#include "sim/wire/pty_link.h"
+#include "sim/wire/server.h"
+#include "sim/wire/sim_log.h"
+#include "sim/wire/tcp_listener.h"
 #ifdef SIGNSIM_PANEL_HTTP
 #include "sim/http/panel_front.h"
 #endif

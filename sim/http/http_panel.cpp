@@ -7,10 +7,10 @@
 #include <chrono>
 
 #include "platform/stream_io.h"
+#include "sim/files/image_decode.h"
+#include "sim/files/png_file.h"
 #include "sim/http/connection_pool.h"
 #include "sim/http/panel_json.h"
-#include "sim/image_decode.h"
-#include "sim/png_file.h"
 
 namespace sim {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "sim/panel_service.h"
+#include "sim/panel/panel_service.h"
 
 namespace sim {
 

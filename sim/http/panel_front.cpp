@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "sim/http/panel_gif.h"
-#include "sim/panel_files.h"
-#include "sim/tcp_listener.h"
+#include "sim/panel/panel_files.h"
+#include "sim/wire/tcp_listener.h"
 
 namespace sim {
 

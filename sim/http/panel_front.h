@@ -7,8 +7,8 @@
 
 #include "sim/command_line.h"
 #include "sim/http/http_panel.h"
-#include "sim/panel_service.h"
-#include "sim/sign.h"
+#include "sim/panel/panel_service.h"
+#include "sim/sign/sign.h"
 
 namespace sim {
 

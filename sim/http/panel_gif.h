@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "sim/display/led_frame.h"
+#include "display/led_frame.h"
 
 struct GifFileType;
 

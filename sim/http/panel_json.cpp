@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "display/civil_time.h"
 #include "platform/gbk.h"
-#include "sim/civil_time.h"
 
 namespace sim {
 namespace {
@@ -43,7 +43,7 @@ std::string VariableText(const std::vector<std::uint8_t>& bytes)
 std::string ClockText(const display::SignClock& clock, long long virtualMs)
 {
     const long long ms = clock.epochMs + (virtualMs - clock.atMs);
-    const CivilTime t = CivilOfSeconds(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    const display::CivilTime t = display::CivilOfSeconds(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sim/panel_service.h"
+#include "sim/panel/panel_service.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "protocol/check_sum.h"
-#include "sim/frame_reader.h"
+#include "sim/wire/frame_reader.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "bench/images/obmp_file.h"
 #include "bench/images/xbmp_file.h"
-#include "sim/image_decode.h"
+#include "sim/files/image_decode.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

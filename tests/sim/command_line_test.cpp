@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/sign.h"
+#include "sim/sign/sign.h"
 
 using sim::ParseCommandLine;
 

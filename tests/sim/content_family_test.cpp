@@ -1,4 +1,4 @@
-#include "sim/content_family.h"
+#include "sim/sign/content_family.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/device_family.h"
+#include "sim/sign/device_family.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "bench/device/device_frames.h"
 #include "bench/device/device_replies.h"
 #include "protocol/frame_text.h"
-#include "sim/reply_plan.h"
+#include "sim/wire/reply_plan.h"
 #include "tests/support/frame_bytes.h"
 
 using sim::DeviceFamily;

@@ -1,4 +1,4 @@
-#include "sim/event_family.h"
+#include "sim/sign/event_family.h"
 
 #include <gtest/gtest.h>
 

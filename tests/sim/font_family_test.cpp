@@ -1,11 +1,11 @@
-#include "sim/font_family.h"
+#include "sim/sign/font_family.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "sim/content_family.h"
+#include "sim/sign/content_family.h"
 
 namespace {
 

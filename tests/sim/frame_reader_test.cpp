@@ -1,11 +1,11 @@
-#include "sim/frame_reader.h"
+#include "sim/wire/frame_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "protocol/wire_frame.h"
-#include "sim/hex_bytes.h"
+#include "sim/sign/hex_bytes.h"
 
 using sim::FrameReader;
 using sim::ReaderEvent;

@@ -1,4 +1,4 @@
-#include "sim/image_decode.h"
+#include "sim/files/image_decode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/line_pace.h"
+#include "sim/wire/line_pace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/ogif_family.h"
+#include "sim/sign/ogif_family.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/punctual_wake.h"
+#include "sim/wire/punctual_wake.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/hex_bytes.h"
-#include "sim/replay_family.h"
-#include "sim/replay_recording.h"
-#include "sim/sim_log.h"
+#include "sim/replay/replay_family.h"
+#include "sim/replay/replay_recording.h"
+#include "sim/sign/hex_bytes.h"
+#include "sim/wire/sim_log.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"

@@ -1,8 +1,8 @@
-#include "sim/reply_plan.h"
+#include "sim/wire/reply_plan.h"
 
 #include <gtest/gtest.h>
 
-#include "sim/hex_bytes.h"
+#include "sim/sign/hex_bytes.h"
 
 using sim::Faults;
 using sim::PlanReply;

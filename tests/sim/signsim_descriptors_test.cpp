@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "sim/hex_bytes.h"
+#include "sim/sign/hex_bytes.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/sim_process.h"
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "sim/hex_bytes.h"
-#include "sim/tcp_listener.h"
+#include "sim/sign/hex_bytes.h"
+#include "sim/wire/tcp_listener.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/resident_size.h"
 #include "tests/support/sim_process.h"

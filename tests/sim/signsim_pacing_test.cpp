@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/serial_line.h"
-#include "sim/hex_bytes.h"
+#include "sim/sign/hex_bytes.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"

@@ -13,7 +13,7 @@
 
 #include "bench/images/ogif_frames.h"
 #include "protocol/frame_text.h"
-#include "sim/hex_bytes.h"
+#include "sim/sign/hex_bytes.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"

@@ -48,9 +48,9 @@ TEST(PanelInABrowser, TheCanvasShowsTheFrameOfThePng)
     simtest::WriteAll(sign.Get(), protocol::WireFrame(1, content));
     ASSERT_FALSE(simtest::ReadReply(sign.Get(), 5000).bytes.empty());
 
-    sim::display::PanelState state;
+    display::PanelState state;
     state.programs[1] = TextProgram(text, {});
-    const std::string expected = sim::display::FrameText(Model(32, 8).Render(state, 0));
+    const std::string expected = display::FrameText(Model(32, 8).Render(state, 0));
     ASSERT_NE(expected.find('C'), std::string::npos);
 
     const testsupport::TempDir profile("panel-browser");

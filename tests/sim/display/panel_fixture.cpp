@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "sim/panel_files.h"
+#include "sim/panel/panel_files.h"
 
 namespace paneltest {
 
@@ -23,17 +23,17 @@ std::vector<std::uint8_t> InstOptions(const TextOptions& o)
     return bytes;
 }
 
-sim::display::ProgramView TextProgram(const std::string& gbkText, const TextOptions& options)
+display::ProgramView TextProgram(const std::string& gbkText, const TextOptions& options)
 {
-    sim::display::ProgramView program;
+    display::ProgramView program;
     program.text.assign(gbkText.begin(), gbkText.end());
     program.options = InstOptions(options);
     return program;
 }
 
-std::shared_ptr<const sim::display::PanelFonts> Fonts()
+std::shared_ptr<const display::PanelFonts> Fonts()
 {
-    static const std::shared_ptr<const sim::display::PanelFonts> fonts = [] {
+    static const std::shared_ptr<const display::PanelFonts> fonts = [] {
         std::string error;
         auto loaded = sim::LoadPanelFonts({}, error);
         if (!loaded) throw std::runtime_error(error);
@@ -42,15 +42,15 @@ std::shared_ptr<const sim::display::PanelFonts> Fonts()
     return fonts;
 }
 
-sim::display::PanelModel Model(int width, int height)
+display::PanelModel Model(int width, int height)
 {
     std::string error;
-    return sim::display::PanelModel(width, height, *sim::LoadVocabulary("", error), Fonts());
+    return display::PanelModel(width, height, *sim::LoadVocabulary("", error), Fonts());
 }
 
-std::string Grid(const sim::display::LedFrame& frame)
+std::string Grid(const display::LedFrame& frame)
 {
-    std::string text = sim::display::FrameText(frame);
+    std::string text = display::FrameText(frame);
     if (!text.empty()) text.pop_back();
     return text;
 }

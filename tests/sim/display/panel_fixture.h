@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/display/panel_model.h"
-#include "sim/display/panel_state.h"
+#include "display/panel_model.h"
+#include "display/panel_state.h"
 
 namespace paneltest {
 
@@ -32,13 +32,13 @@ struct TextOptions {
 
 // INST data bytes 3 to 30 of a text program with these options.
 std::vector<std::uint8_t> InstOptions(const TextOptions& options);
-sim::display::ProgramView TextProgram(const std::string& gbkText, const TextOptions& options = {});
+display::ProgramView TextProgram(const std::string& gbkText, const TextOptions& options = {});
 
 // The panel's fonts, read once from the Debian packages for all tests.
-std::shared_ptr<const sim::display::PanelFonts> Fonts();
-sim::display::PanelModel Model(int width, int height);
+std::shared_ptr<const display::PanelFonts> Fonts();
+display::PanelModel Model(int width, int height);
 
 // The frame as the golden grids are written: rows joined by '\n'.
-std::string Grid(const sim::display::LedFrame& frame);
+std::string Grid(const display::LedFrame& frame);
 
 }  // namespace paneltest

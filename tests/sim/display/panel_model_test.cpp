@@ -1,4 +1,4 @@
-#include "sim/display/panel_model.h"
+#include "display/panel_model.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace {
 
 using namespace paneltest;
-using sim::display::LedFrame;
-using sim::display::PanelState;
+using display::LedFrame;
+using display::PanelState;
 
 // Set PANEL_PRINT=1 to print every frame as the golden grids are written.
 void Expect(const std::string& name, const LedFrame& frame, const std::string& golden)

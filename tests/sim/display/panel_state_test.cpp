@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "sim/display/panel_model.h"
+#include "display/panel_model.h"
 #include "tests/sim/display/panel_fixture.h"
 
 namespace {
 
 using namespace paneltest;
-using sim::display::LedColour;
-using sim::display::LedFrame;
-using sim::display::PanelState;
-using sim::display::PlaySource;
+using display::LedColour;
+using display::LedFrame;
+using display::PanelState;
+using display::PlaySource;
 
 void Expect(const std::string& name, const LedFrame& frame, const std::string& golden)
 {
@@ -62,14 +62,14 @@ TEST(PanelColours, EachColourLightsItsDiesAtFullBrightness)
     const struct {
         LedColour colour;
         char letter;
-        sim::display::Rgb rgb;
+        display::Rgb rgb;
     } cases[] = {{LedColour::Off, '.', {0, 0, 0}},      {LedColour::Red, 'R', {255, 0, 0}},
                  {LedColour::Green, 'G', {0, 255, 0}},  {LedColour::Yellow, 'Y', {255, 255, 0}},
                  {LedColour::Blue, 'B', {0, 0, 255}},   {LedColour::Pink, 'P', {255, 0, 255}},
                  {LedColour::Cyan, 'C', {0, 255, 255}}, {LedColour::White, 'W', {255, 255, 255}}};
     for (const auto& c : cases) {
-        const sim::display::Rgb rgb = sim::display::LitRgb(c.colour, sim::display::kFullBrightness);
-        EXPECT_EQ(sim::display::ColourLetter(c.colour), c.letter);
+        const display::Rgb rgb = display::LitRgb(c.colour, display::kFullBrightness);
+        EXPECT_EQ(display::ColourLetter(c.colour), c.letter);
         EXPECT_EQ((std::array<int, 3>{rgb.r, rgb.g, rgb.b}), (std::array<int, 3>{c.rgb.r, c.rgb.g, c.rgb.b}))
             << c.letter;
     }
@@ -138,7 +138,7 @@ TEST(PanelPlayTable, StepsThroughItsProgramsByTheirSecondsAndLoops)
     state.programs[10] = TextProgram("A", {.seconds = 1});
     state.programs[11] = TextProgram("B", {.seconds = 2});
     state.programs[12] = TextProgram("C");
-    state.ramTable = sim::display::TableView{{10, 11}, 0, 0};
+    state.ramTable = display::TableView{{10, 11}, 0, 0};
     const struct {
         long long ms;
         std::uint16_t id;
@@ -162,14 +162,14 @@ RRR...
     // Without Seconds a program plays its loops of runs (HOLD with stay 0: 1 s a run).
     state.programs[10] = TextProgram("A");
     state.programs[11] = TextProgram("B");
-    state.ramTable = sim::display::TableView{{10, 11}, 2, 0};
+    state.ramTable = display::TableView{{10, 11}, 2, 0};
     const struct {
         long long ms;
         std::uint16_t id;
     } loops[] = {{1500, 10}, {2500, 11}, {3999, 11}, {4100, 10}};
     for (const auto& at : loops) EXPECT_EQ(model.WhatPlays(state, at.ms).fileId, at.id) << at.ms;
     // The table's own seconds win over the programs'.
-    state.ramTable = sim::display::TableView{{10, 11}, 0, 3};
+    state.ramTable = display::TableView{{10, 11}, 0, 3};
     EXPECT_EQ(model.WhatPlays(state, 2900).fileId, 10);
     EXPECT_EQ(model.WhatPlays(state, 3100).fileId, 11);
 }
@@ -185,10 +185,10 @@ TEST(PanelPlayTable, RamTableOverFlashTableOverTheFirstProgramNotHidden)
     state.programs[4] = TextProgram("R");
     EXPECT_EQ(model.WhatPlays(state, 0).source, PlaySource::Default);
     EXPECT_EQ(model.WhatPlays(state, 0).fileId, 2);
-    state.flashTable = sim::display::TableView{{3}, 0, 0};
+    state.flashTable = display::TableView{{3}, 0, 0};
     EXPECT_EQ(model.WhatPlays(state, 0).source, PlaySource::Flash);
     EXPECT_EQ(model.WhatPlays(state, 0).fileId, 3);
-    state.ramTable = sim::display::TableView{{4}, 0, 0};
+    state.ramTable = display::TableView{{4}, 0, 0};
     EXPECT_EQ(model.WhatPlays(state, 0).source, PlaySource::Ram);
     Expect("ram_table", model.Render(state, 0), R"(RRR...
 R..R..
@@ -197,7 +197,7 @@ RRR...
 R.R...
 R..R..
 ......)");
-    state.ramTable = sim::display::TableView{{}, 0, 0};
+    state.ramTable = display::TableView{{}, 0, 0};
     EXPECT_EQ(model.WhatPlays(state, 0).fileId, std::nullopt);
 }
 
@@ -205,8 +205,8 @@ TEST(PanelEvents, EventModeTakesOverAndLeaves)
 {
     const auto model = Model(16, 9);
     PanelState state = OneProgram("P");
-    sim::display::EventView event;
-    sim::display::WindowView window;
+    display::EventView event;
+    display::WindowView window;
     window.area = {8, 8, 1, 8};
     window.asciiFont = kAscii5x7;
     window.asianFont = kAscii5x7;
@@ -225,7 +225,7 @@ TEST(PanelEvents, EventModeTakesOverAndLeaves)
 .....R...GGGG...
 ................
 ................)");
-    state.event->flashing = sim::display::Area{8, 8, 0, 0};
+    state.event->flashing = display::Area{8, 8, 0, 0};
     Expect("event_flash_off", model.Render(state, 600), R"(................
 .....RRR........
 .....R..........
@@ -236,7 +236,7 @@ TEST(PanelEvents, EventModeTakesOverAndLeaves)
 ................
 ................)");
     state.event->flashing.reset();
-    state.event->cleared = sim::display::Area{0, 8, 0, 0};
+    state.event->cleared = display::Area{0, 8, 0, 0};
     state.event->startFileId.reset();
     Expect("event_cleared", model.Render(state, 0), R"(................
 .........GGGG...
@@ -338,7 +338,7 @@ TEST(PanelDevice, BrightnessLevelsLightInEighths)
         state.brightnessLevel = c.level;
         const LedFrame frame = model.Render(state, 0);
         EXPECT_EQ(frame.brightness, c.eighths);
-        EXPECT_EQ(sim::display::LitRgb(LedColour::Red, frame.brightness).r, c.red);
+        EXPECT_EQ(display::LitRgb(LedColour::Red, frame.brightness).r, c.red);
     }
 }
 
@@ -346,7 +346,7 @@ TEST(PanelPictures, APictureShowsAtTheTopLeftAndIsClipped)
 {
     const auto model = Model(5, 3);
     PanelState state;
-    auto picture = std::make_shared<sim::display::Picture>();
+    auto picture = std::make_shared<display::Picture>();
     picture->width = 7;
     picture->height = 4;
     const std::uint8_t colours[][3] = {{255, 0, 0},     {0, 255, 0}, {0, 0, 255},

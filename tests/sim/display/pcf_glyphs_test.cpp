@@ -1,4 +1,4 @@
-#include "sim/display/pcf_glyphs.h"
+#include "display/pcf_glyphs.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -6,12 +6,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "sim/panel_files.h"
+#include "sim/panel/panel_files.h"
 
 namespace {
 
-using sim::display::Glyph;
-using sim::display::GlyphFont;
+using display::Glyph;
+using display::GlyphFont;
 
 std::vector<std::uint8_t> FileBytes(const std::string& path)
 {
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> Unpacked(const std::string& gzipPath)
 GlyphFont ReadFont(const std::vector<std::uint8_t>& bytes)
 {
     std::string error;
-    auto font = sim::display::ReadPcfGlyphs(bytes, error);
+    auto font = display::ReadPcfGlyphs(bytes, error);
     EXPECT_TRUE(font) << error;
     return font ? std::move(*font) : GlyphFont();
 }
@@ -189,7 +189,7 @@ TEST(FixedFonts, RefuseWhatIsNoPcfFont)
         {}, {text.begin(), text.end()}, {0x01, 'f', 'c', 'p', 0, 0, 0, 0}, cut};
     for (const auto& input : inputs) {
         std::string error;
-        EXPECT_FALSE(sim::display::ReadPcfGlyphs(input, error)) << input.size() << " bytes";
+        EXPECT_FALSE(display::ReadPcfGlyphs(input, error)) << input.size() << " bytes";
         EXPECT_FALSE(error.empty()) << input.size() << " bytes";
     }
 }

@@ -9,9 +9,9 @@
 
 #include "bench/images/ogif_frames.h"
 #include "protocol/wire_frame.h"
-#include "sim/image_decode.h"
-#include "sim/panel_files.h"
-#include "sim/png_file.h"
+#include "sim/files/image_decode.h"
+#include "sim/files/png_file.h"
+#include "sim/panel/panel_files.h"
 #include "tests/sim/display/panel_fixture.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/resident_size.h"
@@ -88,11 +88,11 @@ protected:
         ASSERT_EQ(result->status, 200) << result->body;
     }
 
-    static std::string Png(const sim::display::LedFrame& frame)
+    static std::string Png(const display::LedFrame& frame)
     {
         sim::RgbPicture picture{frame.width, frame.height, {}};
-        for (sim::display::LedColour led : frame.leds) {
-            const sim::display::Rgb rgb = sim::display::LitRgb(led, frame.brightness);
+        for (display::LedColour led : frame.leds) {
+            const display::Rgb rgb = display::LitRgb(led, frame.brightness);
             picture.rgb.insert(picture.rgb.end(), {rgb.r, rgb.g, rgb.b});
         }
         const std::vector<std::uint8_t> png = sim::EncodePng(picture);
@@ -112,7 +112,7 @@ TEST_F(SignsimPanel, ThePngAtAFixedVirtualTimeIsTheModelsFrame)
     ASSERT_EQ(Inst(1, text, options), 0x00);
     Advance(1250);
 
-    sim::display::PanelState state;
+    display::PanelState state;
     state.programs[1] = TextProgram(text, options);
     state.clock = {(1'797'157'200LL + 30) * 1000, 0};
     const std::string png = Get("/panel.png");
@@ -139,7 +139,7 @@ TEST_F(SignsimPanel, APramSwitchChangesThePanel)
     ASSERT_EQ(Send("PRAM", {0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 'A', 0x00, 0x00, 0x00}), 0x00);
     const std::string after = Get("/panel.png");
     EXPECT_NE(before, after);
-    sim::display::PanelState state;
+    display::PanelState state;
     state.programs[2] = TextProgram("B", {.colour = Cyan});
     EXPECT_EQ(after, Png(Model(kWidth, kHeight).Render(state, 0)));
     EXPECT_NE(Get("/state.json").find("\"running\":2,\"source\":\"ram\""), std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(SignsimPanel, PlayAndClockCountFromTheAnswerThatChangedThem)
     ASSERT_EQ(Send("NONE", {}), 0x00);
     ASSERT_EQ(Send("VRAM", {0x00, 0x01, 'x'}), 0x00);
     Advance(500);
-    sim::display::PanelState state;
+    display::PanelState state;
     state.programs[1] = TextProgram("Hi", options);
     state.playStartMs = 1250;
     const auto frame = Model(kWidth, kHeight).Render(state, 2250);
@@ -214,9 +214,9 @@ TEST_F(SignsimPanel, ADownloadedPictureIsShown)
 
     const auto picture = sim::DecodeXbmp(file);
     ASSERT_TRUE(picture);
-    sim::display::PanelState state;
+    display::PanelState state;
     state.programs[200].picture =
-        std::make_shared<const sim::display::Picture>(sim::display::Picture{width, height, picture->rgb});
+        std::make_shared<const display::Picture>(display::Picture{width, height, picture->rgb});
     const auto frame = Model(kWidth, kHeight).Render(state, 0);
     EXPECT_NE(Grid(frame).find_first_not_of(".\n"), std::string::npos) << Grid(frame);
     EXPECT_EQ(Get("/panel.png"), Png(frame)) << Grid(frame);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "display/panel_model.h"
+#include "display/panel_state.h"
+#include "sim/sign/sign.h"
+
+namespace sim {
+
+// The panel of a running sign: reads the families' state between answers, keeps
+// the virtual clock (the host's monotonic clock, or held with --frozen and moved
+// by Advance) and notes when what plays began. Safe to use from several threads.
+class PanelService {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Follows every answer of the sign, so a change starts its play at the virtual
+    // time it was answered, also while nobody looks at the panel.
+    PanelService(Sign& sign, display::PanelModel model, bool frozen);
+    ~PanelService();
+    PanelService(const PanelService&) = delete;
+    PanelService& operator=(const PanelService&) = delete;
+
+    struct Shot {
+        display::PanelState state;
+        display::LedFrame frame;
+        display::Playing playing;
+        long long virtualMs = 0;
+    };
+    // The sign's state and its frame now.
+    Shot Take();
+
+    bool Frozen() const { return frozen_; }
+    long long NowMs() const;
+    // Moves a frozen clock on; false when the clock is not frozen.
+    bool Advance(long long ms);
+    const display::PanelModel& Model() const { return model_; }
+
+private:
+    // A downloaded picture file and, once a panel thread needed it, its pixels.
+    struct PictureSlot {
+        explicit PictureSlot(display::SharedBytes bytes) : file(std::move(bytes)) {}
+        const display::SharedBytes file;
+        std::once_flag decoded;
+        std::shared_ptr<const display::Picture> picture;
+    };
+
+    // After an answer: a snapshot when what plays may have changed, so its play
+    // starts at the time of that answer.
+    void NoteAnswer();
+    // The families' state, shared rather than copied under the sign's lock. Pictures
+    // are decoded (once) only withPictures, so an answer never waits for one.
+    display::PanelState Snapshot(long long nowMs, bool withPictures);
+
+    Sign& sign_;
+    const display::PanelModel model_;
+    const bool frozen_;
+    const Clock::time_point start_;
+    mutable std::mutex mutex_;
+    long long frozenMs_ = 0;
+    // What plays, to tell when it changes; the start of its play.
+    std::optional<display::PanelState> lastPlay_;
+    long long playStartMs_ = 0;
+    std::optional<Clock::time_point> clockSetAt_;
+    display::SignClock clock_;
+    std::map<std::uint16_t, std::shared_ptr<PictureSlot>> pictures_;
+    std::uint64_t playChangesSeen_ = 0;
+};
+
+}  // namespace sim
