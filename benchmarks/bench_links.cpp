@@ -33,7 +33,6 @@ public:
 links::SendRequest NoneRequest(const testsupport::SimProcess& sim, links::Link link)
 {
     links::SendRequest request;
-    request.frameText = kNoneText;
     request.link = link;
     request.serial.device = sim.PtyPath();
     request.serial.port = 1;
@@ -75,8 +74,8 @@ Figures Run(const links::SendRequest& request, int count, Path path = Path::Dire
     const double cpu0 = ProcessCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        const int result =
-            throughSession ? session.SendFrameText(request) : links::SendFrameText(request, reply, monitor);
+        const int result = throughSession ? session.SendFrameText(request, kNoneText)
+                                          : links::SendFrameText(request, kNoneText, reply, monitor);
         if (result != 15) ++f.failures;
         monitor.Clear();
     }
@@ -159,10 +158,12 @@ int main(int argc, char** argv)
             PrintingMonitor monitor;
             links::ReplyBuffer reply;
             std::cout << "RS232 over the virtual sign's pty " << sim.PtyPath() << " (COM1, 57600):\n";
-            const int serial = links::SendFrameText(NoneRequest(sim, links::Link::Rs232), reply, monitor);
+            const int serial =
+                links::SendFrameText(NoneRequest(sim, links::Link::Rs232), kNoneText, reply, monitor);
             std::cout << "result " << serial << "\n\nTCP/IP to the virtual sign at " << sim.TcpHost() << ":"
                       << sim.TcpPort() << ":\n";
-            const int tcp = links::SendFrameText(NoneRequest(sim, links::Link::Tcpip), reply, monitor);
+            const int tcp =
+                links::SendFrameText(NoneRequest(sim, links::Link::Tcpip), kNoneText, reply, monitor);
             std::cout << "result " << tcp << '\n';
             return serial > 0 && tcp > 0 ? 0 : 1;
         }

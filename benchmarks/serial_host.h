@@ -36,15 +36,8 @@ public:
     std::vector<std::vector<std::uint8_t>> sentFrames;
 
     std::string SignIdText() const override { return "65278"; }
-    void SetHexData(const std::string& frameText) override { hexData_ = frameText; }
-    std::string HexData() const override { return hexData_; }
+    void SetHexData(const std::string&) override {}
     void ShowFrameLayout(int) override {}
-    void BtnSend1Click() override { SendFrameText(); }
-    int SendFrameText() override
-    {
-        request_.frameText = hexData_;
-        return session_.SendFrameText(request_);
-    }
     int SendFrame(std::span<const std::uint8_t> frame) override
     {
         sentFrames.emplace_back(frame.begin(), frame.end());
@@ -89,7 +82,6 @@ public:
 
 private:
     std::string home_;
-    std::string hexData_;
     links::SendRequest request_;
     // The window's session runs each exchange on its worker while it pumps events;
     // here there are none to run, but the exchanges take the same path.

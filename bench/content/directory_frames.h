@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "bench/content/frame_build.h"
-#include "bench/content/reply_fields.h"
+#include "protocol/reply_view.h"
 
 namespace content {
+
+// The content pages read their replies through the protocol's reply view.
+using protocol::ReplyState;
+using protocol::ReplyView;
 
 // ALAS queries: 20 asks for the running program; a listing asks with 00 first
 // (without "Use next ID") and 10 afterwards.

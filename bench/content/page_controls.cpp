@@ -2,8 +2,6 @@
 
 #include <QLineEdit>
 
-#include "bench/fields/integer_field.h"
-#include "bench/fields/sign_id.h"
 #include "bench/kit/bench_host.h"
 #include "platform/gbk.h"
 
@@ -24,21 +22,6 @@ void InsertAtCaret(QLineEdit& edit, const QString& piece)
     edit.setText(text);
     edit.setCursorPosition(caret);
     edit.setFocus();
-}
-
-std::optional<std::uint16_t> SignIdOf(kit::BenchHost& host)
-{
-    const fields::SignIdField id = fields::ParseSignId(host.SignIdText());
-    if (!id.value) host.ConversionError(id.error);
-    return id.value;
-}
-
-std::optional<std::int32_t> NumberOf(kit::BenchHost& host, const QString& text)
-{
-    const std::string utf8 = text.toStdString();
-    const fields::IntegerField field = fields::ParseIntegerField(utf8, fields::LeadingBlanks::Skip);
-    if (!field.value) host.ConversionError(field.error);
-    return field.value;
 }
 
 std::optional<std::string> GbkOf(kit::BenchHost& host, const QString& text, const char* what)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/kit/list_items.h"
+#include "bench/kit/number_box.h"
 
 class QLineEdit;
 
@@ -25,10 +26,10 @@ QStringList Items(const std::vector<std::string>& entries);
 // before it and gives the edit the focus; the change runs the edit's handlers.
 void InsertAtCaret(QLineEdit& edit, const QString& piece);
 
-// The sign id of EditSignEdit; a text that is no number gets the conversion box.
-std::optional<std::uint16_t> SignIdOf(kit::BenchHost& host);
-// A number field: the conversion box when it is not a number.
-std::optional<std::int32_t> NumberOf(kit::BenchHost& host, const QString& text);
+// The sign id and number fields with their conversion box, under the names the
+// content callers use.
+using kit::NumberOf;
+using kit::SignIdOf;
 
 // Text for the sign in GBK; a character GBK cannot hold stops the send with an
 // ERROR line and a warning box.

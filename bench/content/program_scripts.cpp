@@ -128,9 +128,4 @@ bool DeleteScript(platform::Profile& settings, int selected, int listed)
     });
 }
 
-bool FontPanelShown(const platform::Profile& settings)
-{
-    return settings.ReadInt(kFontSection, kFontPanelKey, 0) > 0;
-}
-
 }  // namespace content

@@ -15,11 +15,9 @@ namespace content {
 
 using fields::kCountKey;
 using fields::kLanguageKey;
-using fields::kProgramSection;
-inline constexpr std::string_view kFontSection = "FONT";
-inline constexpr std::string_view kFontPanelKey = "FONT_PANEL";
 using fields::kMaxTextChars;
 using fields::kMissingName;
+using fields::kProgramSection;
 
 // The per-script keys, each followed by the script's number ("PGM_NAME_12").
 inline constexpr std::string_view kNameKey = "PGM_NAME_";
@@ -67,8 +65,5 @@ bool DeleteScript(platform::Profile& settings, int selected, int listed);
 
 // LANGUAGE as the script lists read it (default "cn").
 using fields::ScriptLanguage;
-
-// [FONT] FONT_PANEL above 0.
-bool FontPanelShown(const platform::Profile& settings);
 
 }  // namespace content

@@ -7,7 +7,6 @@
 #include "bench/content/page_controls.h"
 #include "bench/content/play_frames.h"
 #include "bench/events/event_frame.h"
-#include "bench/events/send_event_frame.h"
 #include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/frame_send.h"
@@ -33,6 +32,14 @@ std::optional<std::uint16_t> FileIdOf(kit::BenchHost& host, const QComboBox& box
     const auto value = NumberOf(host, box.currentText());
     if (!value) return std::nullopt;
     return static_cast<std::uint16_t>(*value & 0xFFFF);
+}
+
+// "Level 1. EVENT": the EVEN frame with the link area's sign id, shown with layout 0.
+void SendEventFrame(kit::BenchHost& host, const events::EventCommand& command)
+{
+    const auto signId = SignIdOf(host);
+    if (!signId) return;
+    kit::ShowAndSend(host, events::EventFrame(*signId, command), 0);
 }
 
 }  // namespace
@@ -213,7 +220,7 @@ void SwitchFileIdPage::BtnDelePgmClick()
 void SwitchFileIdPage::BtnEventClick()
 {
     // The start file id is the position chosen in the list ("0" ... "1023").
-    events::SendEventFrame(host_, events::StartEventAt(ui_->CBStartProgram->currentIndex()));
+    SendEventFrame(host_, events::StartEventAt(ui_->CBStartProgram->currentIndex()));
 }
 
-void SwitchFileIdPage::BtnQuitEventClick() { events::SendEventFrame(host_, events::ExitEvent()); }
+void SwitchFileIdPage::BtnQuitEventClick() { SendEventFrame(host_, events::ExitEvent()); }

@@ -1,6 +1,6 @@
 #include "bench/content/variable_frames.h"
 
-#include "bench/content/reply_fields.h"
+#include "protocol/reply_view.h"
 #include "protocol/wire_frame.h"
 
 namespace content {
@@ -61,8 +61,8 @@ FrameBuild BuildMredFrame(const MredOptions& options)
 
 std::optional<std::string> DecodeMredReply(std::span<const std::uint8_t> buffer, int result, int count)
 {
-    const ReplyView reply(buffer, result);
-    if (reply.State() != ReplyState::Ok) return std::nullopt;
+    const protocol::ReplyView reply(buffer, result);
+    if (reply.State() != protocol::ReplyState::Ok) return std::nullopt;
     std::string text;
     for (std::size_t i = 14; i < reply.DataEnd() && static_cast<int>(text.size()) < count; ++i) {
         if (reply.At(i) == 0x00) break;

@@ -6,7 +6,6 @@
 #include "bench/content/coded_text.h"
 #include "bench/content/markup.h"
 #include "bench/content/page_controls.h"
-#include "bench/content/reply_fields.h"
 #include "bench/content/variable_frames.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
@@ -15,6 +14,7 @@
 #include "bench/kit/option_vocabularies.h"
 #include "platform/gbk.h"
 #include "protocol/frame_text.h"
+#include "protocol/reply_view.h"
 #include "ui_variable_page.h"
 
 using namespace content;
@@ -164,7 +164,7 @@ void VariablePage::SpeedButton7Click()
     const int result = kit::ShowAndExchange(
         host_, BuildFillFrame(*signId, protocol::HexTextToInt(ui_->Edit10->text().toStdString())),
         kVariableLayout);
-    if (ReplyView(host_.Reply().bytes, result).State() == ReplyState::Ok)
+    if (protocol::ReplyView(host_.Reply().bytes, result).State() == protocol::ReplyState::Ok)
         ui_->Edit9->setText("Filled 8pcs of 0xff");
 }
 

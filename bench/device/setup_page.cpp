@@ -5,10 +5,10 @@
 
 #include "bench/device/device_frames.h"
 #include "bench/device/device_replies.h"
-#include "bench/fields/sign_id.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
 #include "bench/kit/frame_send.h"
+#include "bench/kit/number_box.h"
 #include "platform/gbk.h"
 #include "ui_setup_page.h"
 
@@ -48,12 +48,7 @@ SetupPage::SetupPage(kit::BenchHost& host, QWidget* parent)
 
 SetupPage::~SetupPage() = default;
 
-std::optional<std::uint16_t> SetupPage::SignId()
-{
-    const fields::SignIdField id = fields::ParseSignId(host_.SignIdText());
-    if (!id.value) host_.ConversionError(id.error);
-    return id.value;
-}
+std::optional<std::uint16_t> SetupPage::SignId() { return kit::SignIdOf(host_); }
 
 void SetupPage::BtnSendTimeClick()
 {

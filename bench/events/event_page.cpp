@@ -5,12 +5,13 @@
 #include <array>
 
 #include "bench/events/event_fonts.h"
+#include "bench/events/event_frame.h"
 #include "bench/events/event_text.h"
-#include "bench/events/send_event_frame.h"
-#include "bench/fields/integer_field.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/control_text.h"
+#include "bench/kit/frame_send.h"
 #include "bench/kit/list_items.h"
+#include "bench/kit/number_box.h"
 #include "bench/kit/option_vocabularies.h"
 #include "platform/gbk.h"
 #include "ui_event_page.h"
@@ -103,15 +104,12 @@ void EventPage::RadioSendToWindowClick() { ArrangeEventPage(kit::RadioIndex(*ui_
 
 void EventPage::SendEventFrame(const events::EventCommand& command)
 {
-    events::SendEventFrame(host_, command);
+    const auto signId = kit::SignIdOf(host_);
+    if (!signId) return;
+    kit::ShowAndSend(host_, events::EventFrame(*signId, command), 0);
 }
 
-std::optional<long long> EventPage::Number(const QString& text)
-{
-    const fields::IntegerField field = fields::ParseIntegerField(text.toStdString());
-    if (!field.value) host_.ConversionError(field.error);
-    return field.value;
-}
+std::optional<long long> EventPage::Number(const QString& text) { return kit::NumberOf(host_, text); }
 
 std::optional<events::Area> EventPage::AreaOf(const QLineEdit* x, const QLineEdit* width, const QLineEdit* y,
                                               const QLineEdit* height)

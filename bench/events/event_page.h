@@ -55,6 +55,8 @@ public slots:
     void RadioSendToWindowClick();
 
 private:
+    // The EVEN frame with the link area's sign id, shown with layout 0 and sent; an id
+    // that is no number stops with the conversion box.
     void SendEventFrame(const events::EventCommand& command);
     std::optional<long long> Number(const QString& text);
     std::optional<events::Area> AreaOf(const QLineEdit* x, const QLineEdit* width, const QLineEdit* y,

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/content/page_controls.h"
-#include "bench/content/program_scripts.h"
 #include "bench/fonts/font_files.h"
 #include "bench/fonts/font_folder.h"
+#include "bench/fonts/font_panel_setting.h"
 #include "bench/fonts/font_writer.h"
 #include "bench/fonts/sign_font_frames.h"
 #include "bench/kit/bench_host.h"
 #include "bench/kit/frame_send.h"
+#include "bench/kit/number_box.h"
 #include "protocol/frame_text.h"
 #include "ui_font_page.h"
 
@@ -150,7 +150,7 @@ FontPage::~FontPage() = default;
 
 void FontPage::LoadScriptLists(const platform::Profile& settings)
 {
-    ui_->PanelFontSpecial->setVisible(content::FontPanelShown(settings));
+    ui_->PanelFontSpecial->setVisible(fonts::FontPanelShown(settings));
 }
 
 int FontPage::ChosenRow(const QTableWidget& grid) { return grid.currentRow() < 1 ? 1 : grid.currentRow(); }
@@ -201,7 +201,7 @@ std::string FontPage::HomePath(const char* folder) const
     return (fs::path(host_.HomeFolder()) / folder).string();
 }
 
-std::optional<std::uint16_t> FontPage::SignId() { return content::SignIdOf(host_); }
+std::optional<std::uint16_t> FontPage::SignId() { return kit::SignIdOf(host_); }
 
 void FontPage::OpenFolder(const std::string& path)
 {
@@ -310,7 +310,7 @@ void FontPage::Button4Click()
     host_.ClearMonitor();
     for (const fonts::ReportLine& line : fonts::FontReport(FileRows()))
         host_.MonitorLog(line.tag, line.text, false);
-    ui_->PanelFontSpecial->setVisible(content::FontPanelShown(host_.Settings()));
+    ui_->PanelFontSpecial->setVisible(fonts::FontPanelShown(host_.Settings()));
 }
 
 namespace {
@@ -382,7 +382,7 @@ void FontPage::BtnCreateBoardScribeClick()
 void FontPage::BtnDisableFontPanelClick()
 {
     platform::Profile settings = host_.Settings();
-    if (!settings.WriteInt(content::kFontSection, content::kFontPanelKey, 0))
+    if (!settings.WriteInt(fonts::kFontSection, fonts::kFontPanelKey, 0))
         host_.Warn("Cannot write " + settings.Path());
     ui_->PanelFontSpecial->setVisible(false);
 }

@@ -1,8 +1,8 @@
 #include "bench/fonts/sign_font_frames.h"
 
-#include "bench/content/reply_fields.h"
 #include "bench/fonts/font_file_row.h"
 #include "protocol/frame_text.h"
+#include "protocol/reply_view.h"
 #include "protocol/wire_frame.h"
 
 namespace fonts {
@@ -76,10 +76,10 @@ std::int64_t PageCount(std::uint64_t size)
 
 std::optional<FontListReply> DecodeFontList(std::span<const std::uint8_t> buffer, int result)
 {
-    const content::ReplyView reply(buffer, result);
-    if (reply.State() == content::ReplyState::NoReply) return std::nullopt;
+    const protocol::ReplyView reply(buffer, result);
+    if (reply.State() == protocol::ReplyState::NoReply) return std::nullopt;
     FontListReply list;
-    if (reply.State() == content::ReplyState::BadStatus) {
+    if (reply.State() == protocol::ReplyState::BadStatus) {
         list.rejected = true;
         return list;
     }
@@ -108,8 +108,8 @@ std::int64_t SignFontFlash(std::int16_t pages)
 
 std::optional<FontHeaderReply> DecodeFontHeaderRead(std::span<const std::uint8_t> buffer, int result)
 {
-    const content::ReplyView reply(buffer, result);
-    if (reply.State() != content::ReplyState::Ok) return std::nullopt;
+    const protocol::ReplyView reply(buffer, result);
+    if (reply.State() != protocol::ReplyState::Ok) return std::nullopt;
     FontHeaderReply header;
     for (std::size_t i = 16; i < 22 && reply.At(i) != 0; ++i)
         header.name.push_back(static_cast<char>(reply.At(i)));
@@ -121,7 +121,7 @@ std::optional<FontHeaderReply> DecodeFontHeaderRead(std::span<const std::uint8_t
 
 bool Accepted(std::span<const std::uint8_t> buffer, int result)
 {
-    return content::ReplyView(buffer, result).State() == content::ReplyState::Ok;
+    return protocol::ReplyView(buffer, result).State() == protocol::ReplyState::Ok;
 }
 
 }  // namespace fonts

@@ -4,7 +4,6 @@
 #include <QStyle>
 #include <filesystem>
 
-#include "bench/fields/integer_field.h"
 #include "bench/images/byte_file.h"
 #include "bench/images/file_names.h"
 #include "bench/images/obmp_file.h"
@@ -12,6 +11,7 @@
 #include "bench/images/seven_colour_preview.h"
 #include "bench/images/xbmp_file.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/number_box.h"
 #include "ui_make_xbmp_page.h"
 
 namespace {
@@ -96,13 +96,11 @@ void MakeXbmpPage::BtnSaveObmpClick()
     path = images::WithExtension(path, ".obmp");
     const std::string widthText = ui_->EditBitmapWidth->text().toStdString();
     const std::string heightText = ui_->EditBitmapHeight->text().toStdString();
-    const fields::IntegerField width = fields::ParseIntegerField(widthText);
-    const fields::IntegerField height = fields::ParseIntegerField(heightText);
-    if (!width.value || !height.value) {
-        host_.ConversionError(!width.value ? width.error : height.error);
-        return;
-    }
-    const auto file = images::BuildObmpFile(imageNow_, {*width.value, *height.value});
+    const auto width = kit::NumberOf(host_, widthText);
+    if (!width) return;
+    const auto height = kit::NumberOf(host_, heightText);
+    if (!height) return;
+    const auto file = images::BuildObmpFile(imageNow_, {*width, *height});
     if (const std::string error = images::WriteByteFile(path, file); !error.empty()) {
         host_.Warn("Cannot write " + path + ": " + error);
         return;
@@ -136,14 +134,10 @@ void MakeXbmpPage::BtnSaveXbmpClick()
         host_.Warn(refusal);
         return;
     }
-    const fields::IntegerField stay =
-        fields::ParseIntegerField(ui_->ComboBoxObmpStay->currentText().toStdString());
-    if (!stay.value) {
-        host_.ConversionError(stay.error);
-        return;
-    }
+    const auto stay = kit::NumberOf(host_, ui_->ComboBoxObmpStay->currentText());
+    if (!stay) return;
     const std::string path = images::WithExtension(picturePath, ".XBMP");
-    const auto file = images::BuildXbmpFile(image11_, {*stay.value, ui_->CheckComPress->isChecked()});
+    const auto file = images::BuildXbmpFile(image11_, {*stay, ui_->CheckComPress->isChecked()});
     if (const std::string error = images::WriteByteFile(path, file); !error.empty()) {
         host_.Warn("Cannot write the XBMP file " + path + ": " + error);
         return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "bench/content/reply_fields.h"
+#include "protocol/reply_view.h"
 #include "protocol/wire_frame.h"
 
 namespace images {
@@ -103,10 +103,10 @@ protocol::FrameBuild OgifDataFrame(const OgifFile& file, std::uint16_t page,
 
 OgifAnswer ReadOgifAnswer(std::span<const std::uint8_t> buffer, int result)
 {
-    const content::ReplyView reply(buffer, result);
+    const protocol::ReplyView reply(buffer, result);
     OgifAnswer answer;
-    answer.replied = reply.State() != content::ReplyState::NoReply;
-    answer.accepted = reply.State() == content::ReplyState::Ok;
+    answer.replied = reply.State() != protocol::ReplyState::NoReply;
+    answer.accepted = reply.State() == protocol::ReplyState::Ok;
     answer.page = reply.WordAt(14);
     return answer;
 }

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "bench/fields/integer_field.h"
-#include "bench/fields/sign_id.h"
 #include "bench/images/file_names.h"
 #include "bench/images/image_download.h"
 #include "bench/kit/bench_host.h"
+#include "bench/kit/number_box.h"
 #include "bench/kit/option_vocabularies.h"
 #include "platform/gbk.h"
 #include "ui_send_image_page.h"
@@ -28,12 +28,13 @@ std::uint8_t Position(const QComboBox& box)
 // A number field within 0 ... 65535; the conversion box otherwise.
 std::optional<std::uint16_t> Word(kit::BenchHost& host, const std::string& text)
 {
-    const fields::IntegerField field = fields::ParseIntegerField(text);
-    if (!field.value || *field.value < 0 || *field.value > 0xFFFF) {
-        host.ConversionError(field.value ? fields::NotIntegerMessage(text) : field.error);
+    const auto value = kit::NumberOf(host, text);
+    if (!value) return std::nullopt;
+    if (*value < 0 || *value > 0xFFFF) {
+        host.ConversionError(fields::NotIntegerMessage(text));
         return std::nullopt;
     }
-    return static_cast<std::uint16_t>(*field.value);
+    return static_cast<std::uint16_t>(*value);
 }
 
 }  // namespace
@@ -90,12 +91,9 @@ void SendImagePage::BtnOgifClick()
     }
     images::DownloadOptions o;
     o.path = path;
-    const fields::SignIdField signId = fields::ParseSignId(host_.SignIdText());
-    if (!signId.value) {
-        host_.ConversionError(signId.error);
-        return;
-    }
-    o.signId = *signId.value;
+    const auto signId = kit::SignIdOf(host_);
+    if (!signId) return;
+    o.signId = *signId;
     const auto programId = Word(host_, ui_->ComboBoxFileName->currentText().toStdString());
     if (!programId) return;
     o.programId = *programId;

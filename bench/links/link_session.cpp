@@ -109,9 +109,9 @@ LinkSession::~LinkSession() = default;
 
 int LinkSession::SendFrameText(const std::string& frameText)
 {
-    SendRequest request = link_;
-    request.frameText = frameText;
-    return SendFrameText(request);
+    // The worker gets a copy: the link may be set again while it runs.
+    const SendRequest request = link_;
+    return SendFrameText(request, frameText);
 }
 
 int LinkSession::SendFrame(std::span<const std::uint8_t> frame)
@@ -136,13 +136,13 @@ int LinkSession::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
     return ExchangeBytes(request, wire, log);
 }
 
-int LinkSession::SendFrameText(const SendRequest& request)
+int LinkSession::SendFrameText(const SendRequest& request, const std::string& frameText)
 {
     // A text that is not hex pairs sends nothing: the send path says so and the
     // exchange is recorded as not sent.
-    return Run(protocol::ReadTypedFrame(request.frameText).bytes,
-               [&request](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
-                   return links::SendFrameText(request, reply, monitor, &timing);
+    return Run(protocol::ReadTypedFrame(frameText).bytes,
+               [&request, &frameText](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
+                   return links::SendFrameText(request, frameText, reply, monitor, &timing);
                });
 }
 

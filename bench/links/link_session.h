@@ -33,20 +33,20 @@ public:
     LinkSession(const LinkSession&) = delete;
     LinkSession& operator=(const LinkSession&) = delete;
 
-    // The link the session's own exchanges use (frameText is not used). The window
-    // sets it when its link controls change, never once per exchange.
+    // The link the session's own exchanges use. The window sets it when its link
+    // controls change, never once per exchange.
     void SetLink(SendRequest link) { link_ = std::move(link); }
     const SendRequest& Link() const { return link_; }
 
     // One exchange over Link(), as links::SendFrameText and links::ExchangeBytes. A
-    // text that is not hex pairs is not sent: its ERROR line, result 0, and a record
-    // marked notSent.
+    // typed text that is not hex pairs is not sent: its ERROR line, result 0, and a
+    // record marked notSent.
     int SendFrameText(const std::string& frameText);
     // A frame already in bytes, as links::SendFrame.
     int SendFrame(std::span<const std::uint8_t> frame);
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log);
     // The same over a link of the caller's (port finding probes every port).
-    int SendFrameText(const SendRequest& request);
+    int SendFrameText(const SendRequest& request, const std::string& frameText);
     int SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame);
     int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log);
 

@@ -23,36 +23,34 @@ bool FitsFrameText(std::size_t characters, Monitor& monitor, ExchangeTiming* tim
     return false;
 }
 
-int Exchange(const SendRequest& request, std::span<const std::uint8_t> bytes, const std::string& frameText,
+int Exchange(const SendRequest& request, std::span<const std::uint8_t> bytes, std::string_view typed,
              ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
 {
-    if (request.link == Link::Rs232) {
-        SerialRequest serial = request.serial;
-        serial.editHexData = frameText;
-        return SerialExchange(serial, bytes, reply, monitor, timing);
-    }
+    if (request.link == Link::Rs232)
+        return SerialExchange(request.serial, bytes, reply, monitor, timing, typed);
     return TcpExchange(request.tcp, bytes, reply, monitor, timing);
 }
 
 }  // namespace
 
-int SendFrameText(const SendRequest& request, ReplyBuffer& reply, Monitor& monitor, ExchangeTiming* timing)
+int SendFrameText(const SendRequest& request, std::string_view frameText, ReplyBuffer& reply,
+                  Monitor& monitor, ExchangeTiming* timing)
 {
-    if (!FitsFrameText(request.frameText.size(), monitor, timing)) return 0;
-    const protocol::TypedFrame frame = protocol::ReadTypedFrame(request.frameText);
+    if (!FitsFrameText(frameText.size(), monitor, timing)) return 0;
+    const protocol::TypedFrame frame = protocol::ReadTypedFrame(frameText);
     if (!frame.ok()) {
         if (timing) timing->notSent = true;
         MonitorLog(monitor, "ERROR", frame.error, true);
         return 0;
     }
-    return Exchange(request, frame.bytes, request.frameText, reply, monitor, timing);
+    return Exchange(request, frame.bytes, frameText, reply, monitor, timing);
 }
 
 int SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame, ReplyBuffer& reply,
               Monitor& monitor, ExchangeTiming* timing)
 {
     if (!FitsFrameText(3 * frame.size(), monitor, timing)) return 0;
-    return Exchange(request, frame, protocol::HexText(frame), reply, monitor, timing);
+    return Exchange(request, frame, {}, reply, monitor, timing);
 }
 
 int ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/links/send_line.h"
 #include "platform/deadline.h"
 #include "platform/serial_line.h"
 #include "platform/serial_port.h"
@@ -68,7 +69,7 @@ int SerialExchangeBoundMs(int timeoutMs, int baudRate, std::size_t requestBytes)
 }
 
 int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
-                   Monitor& monitor, ExchangeTiming* timing)
+                   Monitor& monitor, ExchangeTiming* timing, std::string_view typed)
 {
     const std::string port = std::to_string(request.port);
     // The rate goes through the speed code, as the serial library is driven by code.
@@ -80,7 +81,7 @@ int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> b
     }
     if (request.log) {
         MonitorLog(monitor, "PORT", "COM" + port, false);
-        MonitorLog(monitor, "SEND", request.editHexData, false);
+        LogSendLine(monitor, bytes, typed);
     }
     // Whatever came before the request (the tail of a reply cut off, a late end marker)
     // is not this exchange's reply.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "bench/links/exchange_timing.h"
 #include "bench/links/monitor.h"
@@ -19,9 +20,8 @@ struct SerialRequest {
     std::string device;  // resolved from the port number (SERIALPORTS map or /dev/ttyS<n-1>)
     int port = 1;        // the number shown in the monitor lines
     int baudRate = 57600;
-    int timeoutMs = 1000;     // ComboBox9: total and inter-character read time-out
-    std::string editHexData;  // logged as the SEND line
-    bool log = true;          // PORT, SEND and RECV lines; error and no-reply lines always
+    int timeoutMs = 1000;  // ComboBox9: total and inter-character read time-out
+    bool log = true;       // PORT, SEND and RECV lines; error and no-reply lines always
 };
 
 // The longest an exchange reads, from the moment its request goes out: the read
@@ -36,8 +36,9 @@ int SerialExchangeBoundMs(int timeoutMs, int baudRate, std::size_t requestBytes)
 // when the reply ended with its 7E). Never stores beyond the buffer. Reading stops at
 // the inter-character time-out or at SerialExchangeBoundMs, whichever comes first,
 // and what came by then counts as a reply cut off. The reply times go to timing when
-// given.
+// given. The SEND line shows the bytes, or the operator's text when the frame was
+// typed (see LogSendLine).
 int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
-                   Monitor& monitor, ExchangeTiming* timing = nullptr);
+                   Monitor& monitor, ExchangeTiming* timing = nullptr, std::string_view typed = {});
 
 }  // namespace links

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/links/send_line.h"
 #include "platform/tcp_client.h"
 #include "protocol/hex_byte.h"
 #include "protocol/unescape.h"
@@ -71,12 +72,7 @@ int TcpExchange(const TcpRequest& request, std::span<const std::uint8_t> bytes, 
                    false);
     }
     const std::size_t written = client->Write(bytes, request.timeoutMs);
-    if (request.log) {
-        std::string sent;
-        sent.reserve(written * 3);
-        for (std::size_t i = 0; i < written; ++i) sent += protocol::HexPair(bytes[i]);
-        MonitorLog(monitor, "SEND", sent, false);
-    }
+    if (request.log) LogSendLine(monitor, bytes.first(written));
     if (written < bytes.size()) {
         MonitorLog(
             monitor, "ERROR",

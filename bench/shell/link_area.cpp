@@ -187,9 +187,7 @@ void LinkArea::Label12Click()
 
 int LinkArea::SendFrameTextOn(int port, int baudRate)
 {
-    links::SendRequest request = LinkRequest(port, baudRate);
-    request.frameText = hooks_.host.HexData();
-    return session_.SendFrameText(request);
+    return session_.SendFrameText(LinkRequest(port, baudRate), hooks_.hexData());
 }
 
 links::SendRequest LinkArea::LinkRequest(int port, int baudRate) const

@@ -32,13 +32,15 @@ public:
         links::Monitor& monitor;                        // the port list and the ping report
         std::function<void(const std::string&)> error;  // the error box
         std::function<void()> send;                     // BtnSend1
+        std::function<std::string()> hexData;           // EditHexData, as the operator's manual Send reads it
     };
     LinkArea(QWidget& panel, links::LinkSession& session, std::string settingsPath, Hooks hooks,
              QObject* parent = nullptr);
     ~LinkArea() override;
 
     std::string SignIdText() const;
-    // SendFrameText for a given port number and baud rate (port finding probes with it).
+    // EditHexData sent as typed on a given port number and baud rate (port finding
+    // probes with it).
     int SendFrameTextOn(int port, int baudRate);
     // The port map lives in setup.cfg: a changed file is read again before the next exchange.
     void RefreshLinkIfSettingsChanged();

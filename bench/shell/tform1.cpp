@@ -61,10 +61,10 @@ TForm1::TForm1(std::string homeFolder, QWidget* parent)
     font.setPixelSize(12);
     setFont(font);
     ui_->setupUi(this);
-    linkArea_ = new LinkArea(
-        *ui_->PanelLink, session_, home_ + "/setup.cfg",
-        {*this, *this, [this](const std::string& text) { ShowError(text); }, [this] { BtnSend1Click(); }},
-        this);
+    linkArea_ = new LinkArea(*ui_->PanelLink, session_, home_ + "/setup.cfg",
+                             {*this, *this, [this](const std::string& text) { ShowError(text); },
+                              [this] { BtnSend1Click(); }, [this] { return HexData(); }},
+                             this);
     monitor_->setupUi(ui_->PanelMonitor);
     new MonitorSplitter(*ui_->formLayout, *ui_->PageControl1, *ui_->PanelBottom, Settings().Path(), this);
     connect(ui_->Label27, &ClickLabel::clicked, this, &TForm1::Label27Click);

@@ -44,18 +44,23 @@ public:
     // Told of every exchange the link session ends.
     ExchangeListeners& Exchanges() { return exchanges_; }
     // The standard error box for an error that escaped a handler.
-    void ShowError(const std::string& text) { dialogs_->Show(Dialogs::Box::Error, text); }
+    void ShowError(const std::string& text) { dialogs_->Show(shell::Dialogs::Box::Error, text); }
 
     // The link area: link settings, port finding and ping.
     LinkArea& Links() { return *linkArea_; }
 
+    // The manual Send: empties LabelMsg, shows the typed frame and sends what
+    // EditHexData holds over the chosen link.
+    void BtnSend1Click();
+    // Sends EditHexData as typed with the serial panel's port and baud; the reply count
+    // (above 0) or 0 / -1 for no reply.
+    int SendFrameText();
+    std::string HexData() const;  // EditHexData
+
     // BenchHost
     std::string SignIdText() const override { return linkArea_->SignIdText(); }
     void SetHexData(const std::string& frameText) override;
-    std::string HexData() const override;
     void ShowFrameLayout(int layout) override;
-    void BtnSend1Click() override;
-    int SendFrameText() override;
     int SendFrame(std::span<const std::uint8_t> frame) override;
     const links::ReplyBuffer& Reply() const override { return session_.Reply(); }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override;
@@ -68,9 +73,12 @@ public:
     platform::Profile Settings() const override;
     std::string HomeFolder() const override { return home_; }
     bool Confirm(const std::string& text) override { return dialogs_->Confirm(text); }
-    void Inform(const std::string& text) override { dialogs_->Show(Dialogs::Box::Information, text); }
-    void Warn(const std::string& text) override { dialogs_->Show(Dialogs::Box::Warning, text); }
-    void ConversionError(const std::string& text) override { dialogs_->Show(Dialogs::Box::Error, text); }
+    void Inform(const std::string& text) override { dialogs_->Show(shell::Dialogs::Box::Information, text); }
+    void Warn(const std::string& text) override { dialogs_->Show(shell::Dialogs::Box::Warning, text); }
+    void ConversionError(const std::string& text) override
+    {
+        dialogs_->Show(shell::Dialogs::Box::Error, text);
+    }
     std::string OpenFileName(const std::string& title, const std::string& filter) override;
     std::string OpenFileNameIn(const std::string& title, const std::string& filter,
                                const std::string& folder) override
@@ -124,7 +132,7 @@ private:
     WindowPump pump_;
     links::LinkSession session_;
     // Boxes, file dialogs and progress: Qt's, or a batch script's answers.
-    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<shell::Dialogs> dialogs_;
     ExchangeListeners exchanges_;
     bool shown_ = false;
     bool scripted_ = false;

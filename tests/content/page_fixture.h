@@ -34,8 +34,7 @@ protected:
         o.alias = alias;
         o.text.assign(text.begin(), text.end());
         o.programType = type;
-        host.SetHexData(content::BuildInstFrame(o).Text());
-        ASSERT_GT(host.SendFrameText(), 0);
+        ASSERT_GT(host.SendFrame(content::BuildInstFrame(o).bytes), 0);
         ASSERT_EQ(host.Reply().bytes[10], 0x00);
     }
 

@@ -195,7 +195,7 @@ TEST_F(SendTextPageTest, DallAsksFirstThenErasesEverything)
     EXPECT_EQ(LastSent(), "7E 01 FE FE 00 04 44 41 4C 4C FF FF 7E 00 ");
     EXPECT_EQ(host.lastLayout, -1);  // the view keeps the previous frame
 
-    host.SetHexData(content::BuildAliasFrame(0xFEFE, content::ListingRequest(true, 0, 0)).Text());
-    const int count = host.SendFrameText();
+    const int count =
+        host.SendFrame(content::BuildAliasFrame(0xFEFE, content::ListingRequest(true, 0, 0)).bytes);
     EXPECT_EQ(content::DecodeAliasReply(host.Reply().bytes, count).state, content::ReplyState::BadStatus);
 }

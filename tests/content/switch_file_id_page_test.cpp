@@ -4,6 +4,7 @@
 
 #include "bench/content/directory_frames.h"
 #include "page_fixture.h"
+#include "protocol/frame_text.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ TEST_F(SwitchFileIdPageTest, AnEmptySignLeavesOneEmptyRowAndANewListingStartsAfr
 {
     Click("BtnGetAlias");
     ASSERT_EQ(Rows("StringGrid1").size(), 4u);
-    host.SetHexData(content::kDallFrameText);
-    host.BtnSend1Click();
+    host.SendFrame(protocol::FrameTextToBytes(content::kDallFrameText));
     Click("BtnGetAlias");
     EXPECT_EQ(Rows("StringGrid1"), (std::vector<std::string>{kListed[0], "\t\t\t"}));
 }

@@ -64,8 +64,7 @@ TEST(FontChangingFile, AFileThatGrowsDuringTheWriteIsWrittenAsItWas)
     for (std::uint32_t at = 0; at < 1024; at += 128) {
         read.address = 0x00100000 + at;
         read.count = 128;
-        host.SetHexData(content::BuildMredFrame(read).Text());
-        ASSERT_GT(host.SendFrameText(), 0);
+        ASSERT_GT(host.SendFrame(content::BuildMredFrame(read).bytes), 0);
         ASSERT_EQ(host.Reply().bytes[10], 0);
         flash.insert(flash.end(), host.Reply().bytes.begin() + 14, host.Reply().bytes.begin() + 14 + 128);
     }

@@ -52,8 +52,7 @@ protected:
             content::MredOptions read;
             read.address = address + static_cast<std::uint32_t>(bytes.size());
             read.count = static_cast<int>(std::min<std::size_t>(200, count - bytes.size()));
-            host.SetHexData(content::BuildMredFrame(read).Text());
-            const int result = host.SendFrameText();
+            const int result = host.SendFrame(content::BuildMredFrame(read).bytes);
             if (result <= 0 || host.Reply().bytes[10] != 0) break;
             bytes.insert(bytes.end(), host.Reply().bytes.begin() + 14,
                          host.Reply().bytes.begin() + 14 + read.count);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/content/reply_fields.h"
 #include "bench/fonts/font_file_row.h"
 #include "bench/fonts/sign_font_frames.h"
 #include "bench/images/ogif_frames.h"
+#include "protocol/reply_view.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -41,9 +41,9 @@ bool SameFonts(const std::optional<fonts::FontListReply>& a, const std::optional
 void CheckReplies(const std::vector<std::uint8_t>& buffer, int result)
 {
     const Readings first = Read(buffer, result);
-    const content::ReplyView view(buffer, result);
+    const protocol::ReplyView view(buffer, result);
     if (first.list && !first.list->rejected) FUZZ_CHECK(first.list->fonts.size() == view.At(15));
-    FUZZ_CHECK(first.accepted == (view.State() == content::ReplyState::Ok));
+    FUZZ_CHECK(first.accepted == (view.State() == protocol::ReplyState::Ok));
     if (first.header) FUZZ_CHECK(first.header->name.size() <= 6 && first.header->flash % 4096 == 0);
 
     std::vector<std::uint8_t> altered = buffer;

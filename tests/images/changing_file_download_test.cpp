@@ -23,9 +23,9 @@ using Bytes = std::vector<std::uint8_t>;
 class ChangingHost : public testsupport::TestBenchHost {
 public:
     using TestBenchHost::TestBenchHost;
-    int SendFrameText() override
+    int SendFrame(std::span<const std::uint8_t> frame) override
     {
-        const int result = TestBenchHost::SendFrameText();
+        const int result = TestBenchHost::SendFrame(frame);
         if (afterPage) afterPage();
         return result;
     }

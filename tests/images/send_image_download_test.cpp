@@ -207,8 +207,7 @@ TEST_P(SendImageDownload, HeaderPageCarriesTheProgramOptions)
     // The sign lists the image like a text program, hidden as asked.
     content::AliasRequest request;
     request.query = content::kAliasFirst;
-    rig.host.SetHexData(content::BuildAliasFrame(0xFEFE, request).Text());
-    const int count = rig.host.SendFrameText();
+    const int count = rig.host.SendFrame(content::BuildAliasFrame(0xFEFE, request).bytes);
     const content::AliasReply record = content::DecodeAliasReply(rig.host.Reply().bytes, count);
     EXPECT_EQ(record.fileId, 35);
     EXPECT_EQ(record.name, "A sixteen-byte a");

@@ -60,12 +60,11 @@ protected:
     {
         return links::ProbePorts(ports, [this](int port) {
             links::SendRequest request;
-            request.frameText = links::kNoneProbeText;
             request.serial.port = port;
             for (const auto& p : ports)
                 if (p.number == port) request.serial.device = p.device;
             request.serial.timeoutMs = 150;
-            return links::SendFrameText(request, reply, monitor);
+            return links::SendFrameText(request, links::kNoneProbeText, reply, monitor);
         });
     }
 

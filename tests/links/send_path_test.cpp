@@ -25,10 +25,9 @@ struct BothLinks {
         : sim(linkstest::SimOptions(std::move(args), dir.File("sign")))
     {
     }
-    links::SendRequest Request(links::Link link, std::string text = kNoneText) const
+    links::SendRequest Request(links::Link link) const
     {
         links::SendRequest request;
-        request.frameText = std::move(text);
         request.link = link;
         request.serial.device = sim.PtyPath();
         request.serial.port = 7;
@@ -59,11 +58,10 @@ TEST(SendFrameText, DispatchesByLinkChoice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.link));
-        links::SendRequest request = sign.Request(c.link);
-        request.serial.editHexData = "stale text";  // the SEND line is always the frame text sent
+        const links::SendRequest request = sign.Request(c.link);
         links::ReplyBuffer reply;
         links::CollectingMonitor monitor;
-        EXPECT_EQ(links::SendFrameText(request, reply, monitor), 15);
+        EXPECT_EQ(links::SendFrameText(request, kNoneText, reply, monitor), 15);
         EXPECT_EQ(monitor.Lines(), c.lines);
     }
 }
@@ -76,7 +74,7 @@ TEST(SendFrameText, SerialSettingsDoNotMatterOverTcp)
     request.serial.baudRate = 4800;
     links::ReplyBuffer reply;
     links::CollectingMonitor monitor;
-    EXPECT_EQ(links::SendFrameText(request, reply, monitor), 15);
+    EXPECT_EQ(links::SendFrameText(request, kNoneText, reply, monitor), 15);
 }
 
 TEST(SendFrameText, RefusesTextLongerThan2047Characters)
@@ -90,12 +88,12 @@ TEST(SendFrameText, RefusesTextLongerThan2047Characters)
         SCOPED_TRACE(static_cast<int>(link));
         links::ReplyBuffer reply;
         links::CollectingMonitor monitor;
-        EXPECT_EQ(links::SendFrameText(sign.Request(link, padded(2047)), reply, monitor), 15);
+        EXPECT_EQ(links::SendFrameText(sign.Request(link), padded(2047), reply, monitor), 15);
         EXPECT_EQ(monitor.Lines().back(), kSeparator);
         EXPECT_EQ(monitor.Lines()[0].rfind("[PORT]: ", 0), 0u);
 
         monitor.Clear();
-        EXPECT_EQ(links::SendFrameText(sign.Request(link, padded(2048)), reply, monitor), 0);
+        EXPECT_EQ(links::SendFrameText(sign.Request(link), padded(2048), reply, monitor), 0);
         EXPECT_EQ(monitor.Lines(),
                   (std::vector<std::string>{
                       "[ERROR]: Frame text too long: 2048 characters, the limit is 2047", kSeparator}));
@@ -108,16 +106,30 @@ TEST(SendFrame, LogsAndAnswersAsTheSameFrameSentAsText)
     const std::vector<std::uint8_t> frame = linkstest::NoneBytes();
     for (const links::Link link : {links::Link::Rs232, links::Link::Tcpip}) {
         SCOPED_TRACE(static_cast<int>(link));
-        links::SendRequest request = sign.Request(link, "stale text");
-        request.serial.editHexData = "stale text";  // neither is what the SEND line shows
+        const links::SendRequest request = sign.Request(link);
         links::ReplyBuffer asText;
         links::CollectingMonitor textLines;
-        ASSERT_EQ(links::SendFrameText(sign.Request(link), asText, textLines), 15);
+        ASSERT_EQ(links::SendFrameText(request, kNoneText, asText, textLines), 15);
         links::ReplyBuffer asBytes;
         links::CollectingMonitor byteLines;
         EXPECT_EQ(links::SendFrame(request, frame, asBytes, byteLines), 15);
         EXPECT_EQ(byteLines.Lines(), textLines.Lines());
         EXPECT_EQ(asBytes.bytes, asText.bytes);
+    }
+}
+
+// Ready wire bytes exchanged with their lines show on either link what went out,
+// as a frame given in bytes does: there is no typed text to echo.
+TEST(ExchangeBytes, LoggedShowsTheWireBytesAsTheSendLineOnBothLinks)
+{
+    BothLinks sign;
+    for (const links::Link link : {links::Link::Rs232, links::Link::Tcpip}) {
+        SCOPED_TRACE(static_cast<int>(link));
+        links::ReplyBuffer reply;
+        links::CollectingMonitor monitor;
+        EXPECT_EQ(links::ExchangeBytes(sign.Request(link), linkstest::NoneBytes(), true, reply, monitor), 15);
+        ASSERT_GE(monitor.Lines().size(), 2u);
+        EXPECT_EQ(monitor.Lines()[1], "[SEND]: " + kNoneText);
     }
 }
 
@@ -159,10 +171,8 @@ TEST(SendFrameText, RefusedTextReachesNoSign)
     request.tcp.pauseAfterCloseMs = 0;
     links::ReplyBuffer reply;
     links::CollectingMonitor monitor;
-    request.frameText = kNoneText + std::string(3000, '-');
-    EXPECT_EQ(links::SendFrameText(request, reply, monitor), 0);
-    request.frameText = kNoneText;
-    EXPECT_EQ(links::SendFrameText(request, reply, monitor), 15);
+    EXPECT_EQ(links::SendFrameText(request, kNoneText + std::string(3000, '-'), reply, monitor), 0);
+    EXPECT_EQ(links::SendFrameText(request, kNoneText, reply, monitor), 15);
     EXPECT_EQ(testsupport::ReadTextFile(log), "RX " + kNoneText + "\n");
 }
 
@@ -185,16 +195,16 @@ TEST(SendFrameText, TextThatIsNotHexPairsReachesNoSign)
         request.tcp.pauseAfterCloseMs = 0;
         links::ReplyBuffer reply;
         links::CollectingMonitor monitor;
-        request.frameText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 0";
-        EXPECT_EQ(links::SendFrameText(request, reply, monitor), 0);
+        EXPECT_EQ(links::SendFrameText(request, "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 0", reply, monitor),
+                  0);
         EXPECT_EQ(
             monitor.Lines(),
             (std::vector<std::string>{"[ERROR]: Frame not sent: character 40 '0' is a lone hex digit, a byte "
                                       "has two (a frame is hex byte pairs separated by blanks)",
                                       kSeparator}));
         // Without its last blank the same frame goes out whole.
-        request.frameText = "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00";
-        EXPECT_EQ(links::SendFrameText(request, reply, monitor), 15);
+        EXPECT_EQ(links::SendFrameText(request, "7E 01 FE FE 00 04 4E 4F 4E 45 FF FF 7E 00", reply, monitor),
+                  15);
     }
     EXPECT_EQ(testsupport::ReadTextFile(log), "RX " + kNoneText + "\nRX " + kNoneText + "\n");
 }
@@ -204,7 +214,7 @@ TEST(SendFrameText, EmptyTextSendsNothingAndWaitsInVain)
     BothLinks sign;
     links::ReplyBuffer reply;
     links::CollectingMonitor monitor;
-    EXPECT_EQ(links::SendFrameText(sign.Request(links::Link::Tcpip, ""), reply, monitor), -1);
+    EXPECT_EQ(links::SendFrameText(sign.Request(links::Link::Tcpip), "", reply, monitor), -1);
     EXPECT_EQ(monitor.Lines(),
               (std::vector<std::string>{"[PORT]: Send 127.0.0.1 bytes:0",
                                         "[SEND]: ", "[RECV]: None Respond from : TCP127.0.0.1", kSeparator}));
@@ -218,8 +228,8 @@ TEST(SendFrameText, SecondSendLeavesTheOlderTailBeyondItsResult)
     links::ReplyBuffer reply;
     links::CollectingMonitor monitor;
     const links::SendRequest request = sign.Request(links::Link::Rs232);
-    ASSERT_EQ(links::SendFrameText(request, reply, monitor), 17);
-    ASSERT_EQ(links::SendFrameText(request, reply, monitor), 15);
+    ASSERT_EQ(links::SendFrameText(request, kNoneText, reply, monitor), 17);
+    ASSERT_EQ(links::SendFrameText(request, kNoneText, reply, monitor), 15);
     const std::vector<std::uint8_t> second = NoneReply();
     EXPECT_TRUE(std::equal(second.begin(), second.end(), reply.bytes.begin()));
     // The first reply was 11 22 and the 15-byte frame: its last two bytes were 7E 00.

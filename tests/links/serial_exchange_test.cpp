@@ -60,7 +60,6 @@ struct PtySign {
         request.device = sim.PtyPath();
         request.port = port;
         request.timeoutMs = 200;
-        request.editHexData = kNoneText;
         return request;
     }
     testsupport::TempDir dir;
@@ -192,11 +191,10 @@ TEST(SerialExchange, UnopenableDeviceIsAnErrorAndLeavesTheBufferAlone)
 TEST(SerialExchange, SendLineIsTheFrameTextNotTheBytes)
 {
     PtySign sign;
-    links::SerialRequest request = sign.Request(7);
-    request.editHexData = "Send binary";
+    const links::SerialRequest request = sign.Request(7);
     links::ReplyBuffer reply;
     links::CollectingMonitor monitor;
-    EXPECT_EQ(links::SerialExchange(request, NoneBytes(), reply, monitor), 15);
+    EXPECT_EQ(links::SerialExchange(request, NoneBytes(), reply, monitor, nullptr, "Send binary"), 15);
     ASSERT_GE(monitor.Lines().size(), 2u);
     EXPECT_EQ(monitor.Lines()[0], "[PORT]: COM7");
     EXPECT_EQ(monitor.Lines()[1], "[SEND]: Send binary");

@@ -121,7 +121,6 @@ int BenchExchange(const Cell& cell, const testsupport::SimProcess& sign)
         links::SerialRequest request;
         request.device = sign.PtyPath();
         request.timeoutMs = kBenchSerialMs;
-        request.editHexData = kNoneText;
         return links::SerialExchange(request, bytes, reply, monitor);
     }
     links::TcpRequest request;

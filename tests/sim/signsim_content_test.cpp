@@ -3,6 +3,7 @@
 #include "bench/content/directory_frames.h"
 #include "bench/content/inst_frame.h"
 #include "bench/content/variable_frames.h"
+#include "protocol/typed_frame.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
@@ -29,8 +30,7 @@ struct SimLink {
     }
     int Send(const std::string& frameText)
     {
-        host.SetHexData(frameText);
-        return host.SendFrameText();
+        return host.SendFrame(protocol::ReadTypedFrame(frameText).bytes);
     }
     testsupport::TempDir dir;
     testsupport::SimProcess sim;

@@ -2,6 +2,7 @@
 
 #include "bench/device/device_frames.h"
 #include "bench/device/device_replies.h"
+#include "protocol/typed_frame.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_bench_host.h"
@@ -18,8 +19,7 @@ struct SimOnPty {
     }
     int Send(const std::string& frameText)
     {
-        host.SetHexData(frameText);
-        return host.SendFrameText();
+        return host.SendFrame(protocol::ReadTypedFrame(frameText).bytes);
     }
     testsupport::TempDir dir;
     testsupport::SimProcess sim;

@@ -1,6 +1,7 @@
 #include "tests/support/test_bench_host.h"
 
 #include "protocol/frame_layout.h"
+#include "protocol/frame_text.h"
 
 namespace testsupport {
 
@@ -31,18 +32,10 @@ void TestBenchHost::ShowFrameLayout(int layout)
     view = protocol::ShowFrameLayout(hexData_, layout, false, 5);
 }
 
-void TestBenchHost::BtnSend1Click()
+int TestBenchHost::SendFrame(std::span<const std::uint8_t> frame)
 {
-    statusText.clear();
-    SendFrameText();
-}
-
-int TestBenchHost::SendFrameText()
-{
-    sent_.push_back(hexData_);
-    link_.frameText = hexData_;
-    link_.serial.editHexData = hexData_;
-    return links::SendFrameText(link_, reply_, *this);
+    sent_.push_back(protocol::HexText(frame));
+    return session_.SendFrame(link_, frame);
 }
 
 void TestBenchHost::MonitorLog(const std::string& tag, const std::string& text, bool separator)
@@ -91,7 +84,7 @@ int TestBenchHost::ExchangeBytes(std::span<const std::uint8_t> wire, bool log)
 {
     exchanged.emplace_back(wire.begin(), wire.end());
     exchangedLogged.push_back(log);
-    return links::ExchangeBytes(link_, wire, log, reply_, *this);
+    return session_.ExchangeBytes(link_, wire, log);
 }
 
 namespace {

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "bench/kit/bench_host.h"
+#include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
 #include "bench/links/send_path.h"
 
 namespace testsupport {
 
-// A BenchHost for page tests: the page's frames really go through the send path to
-// a virtual sign (a pty or loopback TCP), monitor lines and boxes are collected, and
-// confirmations and file dialogs are answered from queues. setup.cfg lives in the
-// given home folder.
+// A BenchHost for page tests: the page's frames go as bytes through a link session,
+// as the window sends them, to a virtual sign (a pty or loopback TCP), monitor lines
+// and boxes are collected, and confirmations and file dialogs are answered from
+// queues. setup.cfg lives in the given home folder.
 class TestBenchHost : public kit::BenchHost, public links::Monitor {
 public:
     explicit TestBenchHost(std::string homeFolder);
@@ -42,11 +43,9 @@ public:
     // kit::BenchHost
     std::string SignIdText() const override { return signIdText; }
     void SetHexData(const std::string& frameText) override { hexData_ = frameText; }
-    std::string HexData() const override { return hexData_; }
     void ShowFrameLayout(int layout) override;
-    void BtnSend1Click() override;
-    int SendFrameText() override;
-    const links::ReplyBuffer& Reply() const override { return reply_; }
+    int SendFrame(std::span<const std::uint8_t> frame) override;
+    const links::ReplyBuffer& Reply() const override { return session_.Reply(); }
     int ExchangeBytes(std::span<const std::uint8_t> wire, bool log) override;
     void MonitorLog(const std::string& tag, const std::string& text, bool separator) override;
     void ClearMonitor() override { monitorLines.clear(); }
@@ -82,9 +81,9 @@ public:
 private:
     std::string home_;
     std::string hexData_;
-    links::ReplyBuffer reply_;
     links::SendRequest link_;
     std::vector<std::string> sent_;
+    links::LinkSession session_{*this};
 };
 
 }  // namespace testsupport
