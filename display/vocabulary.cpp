@@ -19,9 +19,9 @@ long long IntOr(const platform::ProfileText& text, std::string_view section, std
 }
 
 // The settings text as the vocabularies' reader sees it: numbers as IntOr reads them.
-class TextSource : public protocol::content::SettingsSource {
+class TextValues : public protocol::content::SettingsValues {
 public:
-    explicit TextSource(const platform::ProfileText& text) : text_(text) {}
+    explicit TextValues(const platform::ProfileText& text) : text_(text) {}
     long long Number(std::string_view section, std::string_view key, long long fallback) const override
     {
         return IntOr(text_, section, key, fallback);
@@ -38,7 +38,7 @@ private:
 // A vocabulary longer than this is no settings file's: the rest is not read.
 constexpr long long kMostNames = 256;
 
-std::vector<Vocabulary::Font> Fonts(const protocol::content::SettingsSource& source,
+std::vector<Vocabulary::Font> Fonts(const protocol::content::SettingsValues& source,
                                     protocol::content::VocabularyList list)
 {
     std::vector<Vocabulary::Font> fonts;
@@ -54,7 +54,7 @@ Vocabulary ParseVocabulary(std::string_view settingsText)
 {
     using protocol::content::VocabularyList;
     const platform::ProfileText text(settingsText);
-    const TextSource source(text);
+    const TextValues source(text);
     const std::string language = protocol::content::ReadLanguage(source);
     const auto names = [&](VocabularyList list) {
         return protocol::content::ReadVocabulary(source, list, language, kMostNames);

@@ -9,7 +9,7 @@ std::uint16_t FontCode(const platform::Profile& settings, FontKind kind, int pos
 {
     using protocol::content::VocabularyList;
     const long long code = protocol::content::ReadFontCode(
-        SetupSource(settings), kind == FontKind::Asian ? VocabularyList::FontChn : VocabularyList::FontEng,
+        SetupValues(settings), kind == FontKind::Asian ? VocabularyList::FontChn : VocabularyList::FontEng,
         position);
     return static_cast<std::uint16_t>(code & 0xFFFF);
 }

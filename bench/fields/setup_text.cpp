@@ -25,15 +25,15 @@ int ReadSetupInt(const platform::Profile& settings, std::string_view section, st
 
 std::string ScriptLanguage(const platform::Profile& settings)
 {
-    return protocol::content::ReadLanguage(SetupSource(settings));
+    return protocol::content::ReadLanguage(SetupValues(settings));
 }
 
-long long SetupSource::Number(std::string_view section, std::string_view key, long long fallback) const
+long long SetupValues::Number(std::string_view section, std::string_view key, long long fallback) const
 {
     return static_cast<int>(settings_.ReadInt(section, key, fallback));
 }
 
-std::string SetupSource::Text(std::string_view section, std::string_view key, std::string_view fallback) const
+std::string SetupValues::Text(std::string_view section, std::string_view key, std::string_view fallback) const
 {
     return ReadSetupText(settings_, section, key, fallback);
 }

@@ -29,9 +29,9 @@ std::string ScriptLanguage(const platform::Profile& settings);
 
 // setup.cfg as the vocabularies' reader sees it: texts through ReadSetupText, numbers
 // through ReadSetupInt.
-class SetupSource : public protocol::content::SettingsSource {
+class SetupValues : public protocol::content::SettingsValues {
 public:
-    explicit SetupSource(const platform::Profile& settings) : settings_(settings) {}
+    explicit SetupValues(const platform::Profile& settings) : settings_(settings) {}
     long long Number(std::string_view section, std::string_view key, long long fallback) const override;
     std::string Text(std::string_view section, std::string_view key,
                      std::string_view fallback) const override;

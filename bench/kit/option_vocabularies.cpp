@@ -12,7 +12,7 @@ namespace kit {
 std::vector<std::string> ReadVocabulary(const platform::Profile& settings, OptionList list,
                                         std::string_view language)
 {
-    return protocol::content::ReadVocabulary(fields::SetupSource(settings), list, language);
+    return protocol::content::ReadVocabulary(fields::SetupValues(settings), list, language);
 }
 
 void FillOptionBoxes(std::initializer_list<OptionBox> boxes, const platform::Profile& settings)

@@ -36,12 +36,12 @@ std::uint16_t DefaultFontCode(VocabularyList list)
     return list == VocabularyList::FontChn ? kDefaultAsianFont : kDefaultAsciiFont;
 }
 
-std::string ReadLanguage(const SettingsSource& settings)
+std::string ReadLanguage(const SettingsValues& settings)
 {
     return settings.Text(kProgramSection, kLanguageKey, kDefaultLanguage);
 }
 
-std::vector<std::string> ReadVocabulary(const SettingsSource& settings, VocabularyList list,
+std::vector<std::string> ReadVocabulary(const SettingsValues& settings, VocabularyList list,
                                         std::string_view language, long long maxCount)
 {
     const std::string_view section = KeysOf(list).section;
@@ -52,7 +52,7 @@ std::vector<std::string> ReadVocabulary(const SettingsSource& settings, Vocabula
     return names;
 }
 
-std::vector<VocabularyFont> ReadFonts(const SettingsSource& settings, VocabularyList list, long long maxCount)
+std::vector<VocabularyFont> ReadFonts(const SettingsValues& settings, VocabularyList list, long long maxCount)
 {
     const std::string_view section = KeysOf(list).section;
     std::vector<VocabularyFont> fonts;
@@ -65,7 +65,7 @@ std::vector<VocabularyFont> ReadFonts(const SettingsSource& settings, Vocabulary
     return fonts;
 }
 
-long long ReadFontCode(const SettingsSource& settings, VocabularyList list, int position)
+long long ReadFontCode(const SettingsValues& settings, VocabularyList list, int position)
 {
     return settings.Number(KeysOf(list).section, FontValueKey(position), DefaultFontCode(list));
 }

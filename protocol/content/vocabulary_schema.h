@@ -45,19 +45,19 @@ std::uint16_t DefaultFontCode(VocabularyList list);
 
 // How a program reads its settings: a number and a text, each with its fallback for
 // an absent key.
-class SettingsSource {
+class SettingsValues {
 public:
-    virtual ~SettingsSource() = default;
+    virtual ~SettingsValues() = default;
     virtual long long Number(std::string_view section, std::string_view key, long long fallback) const = 0;
     virtual std::string Text(std::string_view section, std::string_view key,
                              std::string_view fallback) const = 0;
 };
 
 // LANGUAGE, or kDefaultLanguage without it.
-std::string ReadLanguage(const SettingsSource& settings);
+std::string ReadLanguage(const SettingsValues& settings);
 
 // COUNT names of a vocabulary (at most maxCount).
-std::vector<std::string> ReadVocabulary(const SettingsSource& settings, VocabularyList list,
+std::vector<std::string> ReadVocabulary(const SettingsValues& settings, VocabularyList list,
                                         std::string_view language,
                                         long long maxCount = std::numeric_limits<long long>::max());
 
@@ -67,10 +67,10 @@ struct VocabularyFont {
     bool operator==(const VocabularyFont&) const = default;
 };
 // COUNT fonts of FONTENG or FONTCHN (at most maxCount): each name and code.
-std::vector<VocabularyFont> ReadFonts(const SettingsSource& settings, VocabularyList list,
+std::vector<VocabularyFont> ReadFonts(const SettingsValues& settings, VocabularyList list,
                                       long long maxCount = std::numeric_limits<long long>::max());
 
 // A font's code at a position, or the list's default code.
-long long ReadFontCode(const SettingsSource& settings, VocabularyList list, int position);
+long long ReadFontCode(const SettingsValues& settings, VocabularyList list, int position);
 
 }  // namespace protocol::content

@@ -13,7 +13,7 @@ using namespace protocol::content;
 
 namespace {
 
-class MapSource : public SettingsSource {
+class MapSource : public SettingsValues {
 public:
     std::map<std::pair<std::string, std::string>, std::string> values;
     long long Number(std::string_view section, std::string_view key, long long fallback) const override

@@ -10,7 +10,7 @@ using namespace protocol::content;
 namespace {
 
 // Settings as a map of "SECTION/KEY" to text; numbers read whole or take the fallback.
-class MapSource : public SettingsSource {
+class MapSource : public SettingsValues {
 public:
     explicit MapSource(std::map<std::string, std::string> values) : values_(std::move(values)) {}
     long long Number(std::string_view section, std::string_view key, long long fallback) const override
