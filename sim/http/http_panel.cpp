@@ -157,7 +157,16 @@ void HttpPanel::Routes()
             [this, route](const httplib::Request& req, httplib::Response& res) { (this->*route)(req, res); });
     };
     httplib::Server& s = *server_;
-    s.set_pre_routing_handler(RefuseLongBodies);
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        // `curl -X POST` without -d sends neither a length nor a body; the server would
+        // wait for the body until its read time-out. Advance needs none.
+        if (req.method == "POST" && req.path == "/advance" && !req.has_header("Content-Length") &&
+            !req.has_header("Transfer-Encoding")) {
+            Advance(req, res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return RefuseLongBodies(req, res);
+    });
     s.Get("/", &HttpPanel::Page);
     s.Get("/panel.png", handler(&HttpPanel::Png));
     s.Get("/state.json", handler(&HttpPanel::State));

@@ -137,6 +137,8 @@ TEST(SignsimPanelLoad, ABodyOverTheLimitIsRefusedBeforeItIsRead)
         {"Transfer-Encoding: chunked\r\n", "5000\r\n" + std::string(0x5000, 'x') + "\r\n0\r\n\r\n",
          "HTTP/1.1 411 "},
         {"Content-Length: 5\r\n", "hello", "HTTP/1.1 200 "},
+        // No length and no body, as `curl -X POST` sends it.
+        {"", "", "HTTP/1.1 200 "},
     };
     for (const auto& c : cases) {
         const platform::UniqueFd client =
