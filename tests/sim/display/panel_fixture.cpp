@@ -6,7 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "sim/panel/panel_files.h"
+#include "panel_files/panel_files.h"
 
 namespace paneltest {
 
@@ -39,7 +39,7 @@ std::shared_ptr<const display::PanelFonts> Fonts()
 {
     static const std::shared_ptr<const display::PanelFonts> fonts = [] {
         std::string error;
-        auto loaded = sim::LoadPanelFonts({}, error);
+        auto loaded = panel_files::LoadPanelFonts({}, error);
         if (!loaded) throw std::runtime_error(error);
         return loaded;
     }();
@@ -49,7 +49,7 @@ std::shared_ptr<const display::PanelFonts> Fonts()
 display::PanelModel Model(int width, int height)
 {
     std::string error;
-    return display::PanelModel(width, height, *sim::LoadVocabulary("", error), Fonts());
+    return display::PanelModel(width, height, *panel_files::LoadVocabulary("", error), Fonts());
 }
 
 std::string Grid(const display::LedFrame& frame)
