@@ -272,10 +272,10 @@ std::string TForm1::OpenFileName(const std::string& title, const std::string& fi
     return OpenFileNameIn(title, filter, home_);
 }
 
-void TForm1::SetBatchSession(BatchSession* session)
+void TForm1::SetScriptedDialogs(std::unique_ptr<shell::Dialogs> dialogs)
 {
-    scripted_ = session != nullptr;
-    dialogs_ = session ? ScriptedDialogs(*session) : WindowDialogs(*this, pump_);
+    scripted_ = dialogs != nullptr;
+    dialogs_ = dialogs ? std::move(dialogs) : WindowDialogs(*this, pump_);
 }
 
 }  // namespace shell

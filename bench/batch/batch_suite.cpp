@@ -1,20 +1,21 @@
-#include "bench/shell/batch_suite.h"
+#include "bench/batch/batch_suite.h"
 
-#include <QCheckBox>
-#include <QString>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "bench/batch/batch_commands.h"
+#include "bench/batch/batch_controls.h"
+#include "bench/batch/batch_line.h"
+#include "bench/batch/batch_runner.h"
+#include "bench/batch/batch_session.h"
+#include "bench/batch/batch_verdicts.h"
 #include "bench/links/exchange_record.h"
-#include "bench/shell/batch_runner.h"
-#include "bench/shell/batch_verdicts.h"
-#include "bench/shell/exchange_listeners.h"
-#include "bench/shell/tform1.h"
 #include "platform/atomic_file.h"
 
-namespace shell {
+namespace batch {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -54,8 +55,8 @@ struct Pending {
 // One script judged case by case.
 class CaseRun {
 public:
-    CaseRun(TForm1& form, BatchSession& session, const std::string& name)
-        : form_(form), session_(session), runner_(form, session)
+    CaseRun(BatchControls& controls, BatchSession& session, const std::string& name)
+        : controls_(controls), session_(session), runner_(controls, session)
     {
         script_.name = name;
     }
@@ -69,8 +70,6 @@ public:
             Observe(line);
             if (print) print(line);
         };
-        const ExchangeListeners::Subscription subscription =
-            form_.Exchanges().Add([this](const links::ExchangeRecord& record) { OnExchange(record); });
 
         const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
             return ParseBatchLine(l).command == "case";
@@ -119,6 +118,40 @@ public:
     }
 
     ScriptResult TakeResult() { return std::move(script_); }
+
+    void OnExchange(const links::ExchangeRecord& record)
+    {
+        if (record.refused) return;
+        last_ = record;
+        ++exchanges_;
+        if (allowFailures_) return;
+        if (record.notSent) {
+            // The bench refused the frame itself: no sign was asked, so this is no silence.
+            pending_.push_back({lineNumber_,
+                                "expected the frame sent, got it refused by the bench (not sent)",
+                                Pending::Kind::NotSent, exchanges_, -1});
+        } else if (!record.Answered()) {
+            pending_.push_back(
+                {lineNumber_, "expected a reply, got none", Pending::Kind::Silence, exchanges_, -1});
+        } else if (!Complete(record)) {
+            pending_.push_back({lineNumber_,
+                                "expected a whole reply, got " + std::to_string(record.reply.size()) +
+                                    " bytes without its end",
+                                Pending::Kind::Silence, exchanges_, -1});
+        } else {
+            if (const auto check = record.Check(); check && !check->Good()) {
+                pending_.push_back({lineNumber_,
+                                    "expected a reply with a good check, got " + CheckText(*check),
+                                    Pending::Kind::Check, exchanges_, -1});
+            }
+            // Status 02 is how a sign says a listing of programs has no more to list.
+            if (const auto status = record.Status();
+                status && *status != 0 && !EndsProgramListing(record.sent, record.reply)) {
+                pending_.push_back({lineNumber_, "expected status 00, got " + TwoDigits(*status),
+                                    Pending::Kind::Status, exchanges_, -1});
+            }
+        }
+    }
 
 private:
     void Begin(const std::string& name, const std::vector<std::string>& lines, std::size_t from, bool show)
@@ -190,40 +223,6 @@ private:
         }
     }
 
-    void OnExchange(const links::ExchangeRecord& record)
-    {
-        if (record.refused) return;
-        last_ = record;
-        ++exchanges_;
-        if (allowFailures_) return;
-        if (record.notSent) {
-            // The bench refused the frame itself: no sign was asked, so this is no silence.
-            pending_.push_back({lineNumber_,
-                                "expected the frame sent, got it refused by the bench (not sent)",
-                                Pending::Kind::NotSent, exchanges_, -1});
-        } else if (!record.Answered()) {
-            pending_.push_back(
-                {lineNumber_, "expected a reply, got none", Pending::Kind::Silence, exchanges_, -1});
-        } else if (!Complete(record)) {
-            pending_.push_back({lineNumber_,
-                                "expected a whole reply, got " + std::to_string(record.reply.size()) +
-                                    " bytes without its end",
-                                Pending::Kind::Silence, exchanges_, -1});
-        } else {
-            if (const auto check = record.Check(); check && !check->Good()) {
-                pending_.push_back({lineNumber_,
-                                    "expected a reply with a good check, got " + CheckText(*check),
-                                    Pending::Kind::Check, exchanges_, -1});
-            }
-            // Status 02 is how a sign says a listing of programs has no more to list.
-            if (const auto status = record.Status();
-                status && *status != 0 && !EndsProgramListing(record.sent, record.reply)) {
-                pending_.push_back({lineNumber_, "expected status 00, got " + TwoDigits(*status),
-                                    Pending::Kind::Status, exchanges_, -1});
-            }
-        }
-    }
-
     // An expect line that checks what an exchange's failure is about takes its place:
     // when it holds, the exchange was meant to go so; when not, its own failure says more.
     void Accept(Pending::Kind kind)
@@ -241,22 +240,20 @@ private:
         std::string got;
         bool holds = false;
         if (command == "expect" || command == "expect-grid") {
-            QWidget* control = runner_.Control(line.name);
-            if (!control) {
+            if (line.name.empty() || !controls_.Has(line.name)) {
                 expected = "control " + line.name;
                 got = "none";
             } else if (command == "expect") {
                 expected = line.name + "=" + line.rest;
-                got = line.name + "=" + ShowValue(*control);
+                got = line.name + "=" + controls_.Value(line.name).value_or("");
                 holds = expected == got;
             } else {
                 const auto space = line.rest.find(' ');
                 const std::string rowText = line.rest.substr(0, space);
                 const std::string cells =
                     space == std::string::npos ? std::string() : line.rest.substr(space + 1);
-                bool ok = false;
-                const int row = QString::fromStdString(rowText).toInt(&ok);
-                const auto shown = ok ? GridRow(*control, row) : std::nullopt;
+                const auto row = ParseNumber(rowText);
+                const auto shown = row ? controls_.GridRow(line.name, *row) : std::nullopt;
                 expected = line.name + "[" + rowText + "]=" + cells;
                 got = shown ? line.name + "[" + rowText + "]=" + *shown : "no row " + rowText;
                 holds = shown && *shown == cells;
@@ -326,7 +323,7 @@ private:
         Fail(lineNumber_, "malformed " + command + " line: \"" + text + "\" is not " + form);
     }
 
-    TForm1& form_;
+    BatchControls& controls_;
     BatchSession& session_;
     BatchRunner runner_;
     ScriptResult script_;
@@ -358,6 +355,21 @@ bool HasVerdicts(const std::vector<std::string>& lines)
     });
 }
 
+// Hands the window's exchanges to a listener for a scope.
+class ExchangeWatch {
+public:
+    ExchangeWatch(BatchControls& controls, BatchControls::ExchangeListener listener) : controls_(controls)
+    {
+        controls_.WatchExchanges(std::move(listener));
+    }
+    ~ExchangeWatch() { controls_.WatchExchanges(nullptr); }
+    ExchangeWatch(const ExchangeWatch&) = delete;
+    ExchangeWatch& operator=(const ExchangeWatch&) = delete;
+
+private:
+    BatchControls& controls_;
+};
+
 std::string Shown(std::optional<double> ms) { return ms ? Milliseconds(*ms) + " ms" : "-"; }
 
 }  // namespace
@@ -368,23 +380,24 @@ std::string TimeLine(bool answered, std::optional<double> firstByteMs, std::opti
     return "[TIME] first byte " + Shown(firstByteMs) + ", complete " + Shown(completeMs);
 }
 
-BatchSuite::BatchSuite(TForm1& form, BatchSession& session, bool judgeEvery)
-    : form_(form), session_(session), judgeEvery_(judgeEvery)
+BatchSuite::BatchSuite(BatchControls& controls, BatchSession& session, bool judgeEvery)
+    : controls_(controls), session_(session), judgeEvery_(judgeEvery)
 {
 }
 
 int BatchSuite::Run(const std::vector<std::string>& paths)
 {
-    const auto* time = form_.findChild<QCheckBox*>("CheckBoxTime");
-    const ExchangeListeners::Subscription counting =
-        form_.Exchanges().Add([this, time](const links::ExchangeRecord& record) {
-            if (record.refused || record.notSent) return;
+    CaseRun* judging = nullptr;
+    const ExchangeWatch watch(controls_, [&](const links::ExchangeRecord& record) {
+        if (!record.refused && !record.notSent) {
             ++totals_.exchanges;
             ++(record.Answered() ? totals_.replies : totals_.silences);
             if (record.Answered() && record.completeMs) totals_.replyMs.push_back(*record.completeMs);
-            if (time && time->isChecked() && session_.print)
+            if (controls_.TimeTicked() && session_.print)
                 session_.print(TimeLine(record.Answered(), record.firstByteMs, record.completeMs));
-        });
+        }
+        if (judging) judging->OnExchange(record);
+    });
     int worst = 0;
     for (const std::string& path : paths) {
         if (!session_.stopped.empty()) break;
@@ -403,8 +416,10 @@ int BatchSuite::Run(const std::vector<std::string>& paths)
         const std::vector<std::string> lines = ReadLines(file);
         if (judgeEvery_ || HasVerdicts(lines)) {
             judged_ = true;
-            CaseRun run(form_, session_, name);
+            CaseRun run(controls_, session_, name);
+            judging = &run;
             worst = std::max(worst, run.Run(lines));
+            judging = nullptr;
             results_.push_back(run.TakeResult());
             continue;
         }
@@ -416,7 +431,7 @@ int BatchSuite::Run(const std::vector<std::string>& paths)
             output.push_back(line);
             if (print) print(line);
         };
-        BatchRunner runner(form_, session_);
+        BatchRunner runner(controls_, session_);
         CaseResult whole;
         whole.name = name;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -444,15 +459,15 @@ int BatchSuite::Run(const std::vector<std::string>& paths)
     return worst;
 }
 
-}  // namespace shell
+}  // namespace batch
 
-namespace shell {
+namespace batch {
 
-int RunBatchScripts(TForm1& form, BatchSession& session, const std::vector<std::string>& paths,
+int RunBatchScripts(BatchControls& controls, BatchSession& session, const std::vector<std::string>& paths,
                     const std::optional<std::string>& junit)
 {
     // A report is read by CI: every script there is judged, verdict lines or not.
-    BatchSuite suite(form, session, junit.has_value());
+    BatchSuite suite(controls, session, junit.has_value());
     int status = suite.Run(paths);
     if (suite.Judged() || junit) session.print(SummaryLine(suite.Totals()));
     if (!session.stopped.empty()) status = std::max(status, 1);
@@ -463,4 +478,4 @@ int RunBatchScripts(TForm1& form, BatchSession& session, const std::vector<std::
     return status;
 }
 
-}  // namespace shell
+}  // namespace batch

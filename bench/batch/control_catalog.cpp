@@ -1,4 +1,4 @@
-#include "bench/shell/control_catalog.h"
+#include "bench/batch/control_catalog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -16,7 +16,7 @@
 
 #include "bench/kit/control_text.h"
 
-namespace shell {
+namespace batch {
 namespace {
 
 std::string Joined(const QStringList& items) { return items.join(" | ").toStdString(); }
@@ -93,4 +93,4 @@ std::string CatalogLine(const CatalogEntry& entry)
     return entry.page + '\t' + entry.name + '\t' + entry.kind + '\t' + text;
 }
 
-}  // namespace shell
+}  // namespace batch

@@ -5,7 +5,7 @@
 
 #include "bench/links/exchange_record.h"
 
-namespace shell {
+namespace batch {
 
 // One exchange as a line of a recording (no line end): a JSON object with the
 // request as written ("sent"), the reply unescaped from its leading 7E ("reply", null
@@ -36,4 +36,4 @@ private:
     std::string error_;
 };
 
-}  // namespace shell
+}  // namespace batch

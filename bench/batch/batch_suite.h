@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/shell/batch_report.h"
+#include "bench/batch/batch_report.h"
 
-namespace shell {
+namespace batch {
 
-class TForm1;
+class BatchControls;
 struct BatchSession;
 
 // Runs batch scripts one after the other in one bench and judges them. A script with
@@ -20,7 +20,7 @@ struct BatchSession;
 // script without them runs as it always did and passes when every line ran.
 class BatchSuite {
 public:
-    BatchSuite(TForm1& form, BatchSession& session, bool judgeEvery = false);
+    BatchSuite(BatchControls& controls, BatchSession& session, bool judgeEvery = false);
 
     // 0 every case passed, 1 a case failed (or a script could not be read, or the run
     // was stopped), 2 a script named an unknown control, item or command.
@@ -32,7 +32,7 @@ public:
     const BatchTotals& Totals() const { return totals_; }
 
 private:
-    TForm1& form_;
+    BatchControls& controls_;
     BatchSession& session_;
     bool judgeEvery_ = false;
     bool judged_ = false;
@@ -44,10 +44,10 @@ private:
 // report is asked for, and writes the JUnit report; with a report every script is
 // judged. The exit status of the run (a
 // report that cannot be written makes it 1 at least).
-int RunBatchScripts(TForm1& form, BatchSession& session, const std::vector<std::string>& paths,
+int RunBatchScripts(BatchControls& controls, BatchSession& session, const std::vector<std::string>& paths,
                     const std::optional<std::string>& junit);
 
 // The [TIME] line printed after an exchange while the monitor's Time box is ticked.
 std::string TimeLine(bool answered, std::optional<double> firstByteMs, std::optional<double> completeMs);
 
-}  // namespace shell
+}  // namespace batch

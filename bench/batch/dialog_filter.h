@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace batch {
 
 // The pages give their file dialogs' filters as pairs "description|patterns|...",
 // patterns separated by ";" ("*.*|*.*|*.bin|*.bin"). The toolkit's dialogs take
@@ -11,4 +11,4 @@ namespace shell {
 // files without a dot, so it becomes "*". A filter without "|" is taken as it is.
 std::string DialogFilter(std::string_view pairs);
 
-}  // namespace shell
+}  // namespace batch

@@ -1,12 +1,12 @@
-#include "bench/shell/exchange_recorder.h"
+#include "bench/batch/exchange_recorder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "bench/shell/batch_verdicts.h"
+#include "bench/batch/batch_verdicts.h"
 
-namespace shell {
+namespace batch {
 namespace {
 
 std::string Time(const std::optional<double>& ms)
@@ -49,4 +49,4 @@ bool ExchangeRecorder::Write(const links::ExchangeRecord& record)
     return false;
 }
 
-}  // namespace shell
+}  // namespace batch

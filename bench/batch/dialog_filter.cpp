@@ -1,8 +1,8 @@
-#include "bench/shell/dialog_filter.h"
+#include "bench/batch/dialog_filter.h"
 
 #include <vector>
 
-namespace shell {
+namespace batch {
 namespace {
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
@@ -38,4 +38,4 @@ std::string DialogFilter(std::string_view pairs)
     return filter;
 }
 
-}  // namespace shell
+}  // namespace batch

@@ -1,4 +1,4 @@
-#include "bench/shell/batch_verdicts.h"
+#include "bench/batch/batch_verdicts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +8,7 @@
 #include "protocol/hex_byte.h"
 #include "protocol/unescape.h"
 
-namespace shell {
-
-bool IsVerdictCommand(const std::string& command)
-{
-    static const char* const kVerdicts[] = {"case",         "expect",         "expect-grid",
-                                            "expect-reply", "expect-status",  "expect-check",
-                                            "expect-box",   "expect-silence", "allow-failures"};
-    return std::any_of(std::begin(kVerdicts), std::end(kVerdicts),
-                       [&](const char* verdict) { return command == verdict; });
-}
+namespace batch {
 
 std::string TextAfterCommand(const std::string& raw)
 {
@@ -103,4 +94,4 @@ std::optional<double> Percentile(std::vector<double> values, double percent)
     return values[index];
 }
 
-}  // namespace shell
+}  // namespace batch

@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
-
-// Lines of a batch script that judge a run rather than act: case, expect,
-// expect-grid, expect-reply, expect-status, expect-check, expect-box, expect-silence
-// and allow-failures. A script with none of them is judged as before (every line ran).
-bool IsVerdictCommand(const std::string& command);
+namespace batch {
 
 // The text after a line's command and the one blank that follows it, line end
 // dropped ("expect-box Done  " gives "Done  ").
@@ -36,4 +31,4 @@ std::string Milliseconds(double ms);
 // The nearest-rank percentile (0 to 100) of the values; empty for no values.
 std::optional<double> Percentile(std::vector<double> values, double percent);
 
-}  // namespace shell
+}  // namespace batch

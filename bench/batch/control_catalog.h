@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace batch {
 
 // One control a batch script can name.
 struct CatalogEntry {
@@ -21,4 +21,4 @@ std::vector<CatalogEntry> ControlCatalog(const QWidget& root);
 // One line for --controls: page, name, kind and text separated by tabs.
 std::string CatalogLine(const CatalogEntry& entry);
 
-}  // namespace shell
+}  // namespace batch

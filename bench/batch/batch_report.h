@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace batch {
 
 // What one case of a batch script came to.
 struct CaseResult {
@@ -43,4 +43,4 @@ std::string SummaryLine(const BatchTotals& totals);
 // and, for a failed case, what it printed as system-out.
 std::string JUnitXml(const std::vector<ScriptResult>& scripts);
 
-}  // namespace shell
+}  // namespace batch
