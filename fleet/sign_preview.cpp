@@ -1,29 +1,28 @@
 #include "fleet/sign_preview.h"
 
+#include <algorithm>
+
 #include "display/panel_model.h"
 #include "panel_files/led_png.h"
-#include "protocol/words.h"
+#include "protocol/content/inst_options.h"
 
 namespace fleet {
-namespace {
-
-// An INST's data: 33 bytes of header (the alias's length at 13, the alias and text's
-// at 31), the alias, the text.
-constexpr std::size_t kInstHeader = 33;
-
-}  // namespace
 
 display::PanelState SentState(const std::vector<std::uint8_t>& instData)
 {
+    namespace content = protocol::content;
     display::PanelState state;
-    if (instData.size() < kInstHeader) return state;
+    if (instData.size() < content::kInstOptionBytes) return state;
+    const content::InstOptions options = content::ReadInstOptions(instData);
     const std::size_t textAt =
-        kInstHeader + std::min<std::size_t>(instData[13], instData.size() - kInstHeader);
+        content::kInstOptionBytes +
+        std::min<std::size_t>(options.aliasLength, instData.size() - content::kInstOptionBytes);
     display::ProgramView program;
     program.text = display::SharedBytes(instData.begin() + static_cast<long>(textAt), instData.end());
-    program.options.assign(instData.begin() + 3, instData.begin() + 31);
-    state.programs[protocol::WordAt(instData, 1)] = std::move(program);
-    state.ramTable = display::TableView{{protocol::WordAt(instData, 1)}, 0, 0};
+    program.options.assign(instData.begin() + content::kInstKeptFrom,
+                           instData.begin() + content::kInstKeptEnd);
+    state.programs[options.startFileId] = std::move(program);
+    state.ramTable = display::TableView{{options.startFileId}, 0, 0};
     return state;
 }
 

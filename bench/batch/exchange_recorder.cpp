@@ -5,26 +5,14 @@
 #include <cstring>
 
 #include "bench/batch/batch_verdicts.h"
+#include "protocol/content/exchange_recording.h"
 
 namespace batch {
-namespace {
-
-std::string Time(const std::optional<double>& ms)
-{
-    if (!ms) return "null";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", *ms);
-    return text;
-}
-
-}  // namespace
 
 std::string RecordLine(const links::ExchangeRecord& record)
 {
-    return "{\"sent\":\"" + HexPairs(record.sent) + "\",\"reply\":" +
-           (record.Answered() ? "\"" + HexPairs(record.reply) + "\"" : std::string("null")) +
-           ",\"firstByteMs\":" + Time(record.firstByteMs) + ",\"completeMs\":" + Time(record.completeMs) +
-           "}";
+    return protocol::content::WriteRecordLine(
+        {record.sent, record.reply, record.firstByteMs, record.completeMs});
 }
 
 bool ExchangeRecorder::Open(const std::string& path)

@@ -7,9 +7,7 @@
 
 namespace batch {
 
-// One exchange as a line of a recording (no line end): a JSON object with the
-// request as written ("sent"), the reply unescaped from its leading 7E ("reply", null
-// when none came) and the reply times in milliseconds (null when not measured), e.g.
+// One exchange as a line of a recording (no line end), as protocol/content writes it:
 // {"sent":"7E 01 ...","reply":"7E 01 ...","firstByteMs":3.1,"completeMs":12.4}.
 // signsim --replay answers from such a file.
 std::string RecordLine(const links::ExchangeRecord& record);

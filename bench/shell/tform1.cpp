@@ -28,6 +28,7 @@
 #include "bench/shell/monitor_splitter.h"
 #include "bench/shell/window_placement.h"
 #include "platform/profile.h"
+#include "protocol/content/vocabulary_schema.h"
 #include "protocol/frame_layout.h"
 #include "protocol/frame_text.h"
 #include "protocol/typed_frame.h"
@@ -167,7 +168,8 @@ void TForm1::CaptureEnglishCaptions() { savedCaptions_ = CaptureCaptions(*this);
 
 void TForm1::ApplyLanguage()
 {
-    const std::string language = Settings().ReadText(content::kProgramSection, content::kLanguageKey, "CN");
+    const std::string language = Settings().ReadText(content::kProgramSection, content::kLanguageKey,
+                                                     protocol::content::kDefaultLanguage);
     const bool english = QString::fromStdString(language).toUpper() == "EN";
     if (english) {
         ApplyCaptions(*this, savedCaptions_);
