@@ -23,11 +23,11 @@
 
 #include "bench/images/ogif_frames.h"
 #include "display/panel_model.h"
+#include "panel_files/panel_files.h"
 #include "platform/gbk.h"
 #include "platform/unique_fd.h"
 #include "protocol/content/inst_options.h"
 #include "protocol/wire_frame.h"
-#include "sim/panel/panel_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
 #include "tests/support/temp_dir.h"
@@ -62,12 +62,12 @@ std::vector<std::uint8_t> ScrollOptions()
 double ModelFramesPerSecond()
 {
     std::string error;
-    const auto fonts = sim::LoadPanelFonts({}, error);
+    const auto fonts = panel_files::LoadPanelFonts({}, error);
     if (!fonts) {
         std::cerr << "bench-panel: " << error << '\n';
         return 0;
     }
-    const display::PanelModel model(1024, 128, *sim::LoadVocabulary("", error), fonts);
+    const display::PanelModel model(1024, 128, *panel_files::LoadVocabulary("", error), fonts);
     display::PanelState state;
     const std::string text = LongText();
     state.programs[1].text.assign(text.begin(), text.end());

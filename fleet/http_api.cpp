@@ -194,7 +194,8 @@ json SignJson(const SignRecord& r)
     return sign;
 }
 
-void AddRoutes(httplib::Server& server, Registry& registry, Metrics& metrics, const Vocabulary& vocabulary)
+void AddRoutes(httplib::Server& server, Registry& registry, Metrics& metrics, const Vocabulary& vocabulary,
+               SignPreview& previews)
 {
     const std::string signPath = R"(/api/signs/([^/]*))";
     server.Get("/api/signs", [&registry](const httplib::Request&, httplib::Response& res) {
@@ -271,6 +272,17 @@ void AddRoutes(httplib::Server& server, Registry& registry, Metrics& metrics, co
         }
         accept(res, (*body)["message"], names, all, false);
     });
+    server.Get(R"(/api/signs/([^/]*)/preview\.png)",
+               [&registry, &previews](const httplib::Request& req, httplib::Response& res) {
+                   const std::string name = req.matches[1];
+                   const auto record = registry.Find(name);
+                   if (!record) return Error(res, 404, "sign " + name + ": unknown");
+                   if (!record->desired) return Error(res, 404, "sign " + name + ": no message");
+                   const SignPreview::Png png = previews.Draw(
+                       record->config.panelWidth, record->config.panelHeight, record->desired->instData);
+                   if (!png.error.empty()) return Error(res, 503, "preview: " + png.error);
+                   res.set_content(png.bytes, "image/png");
+               });
     server.Get("/metrics", [&registry, &metrics](const httplib::Request&, httplib::Response& res) {
         std::map<std::string, long long> byState;
         for (SignState s : {SignState::Idle, SignState::Sending, SignState::Confirmed, SignState::Drifted,

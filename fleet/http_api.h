@@ -7,6 +7,7 @@
 #include "fleet/metrics.h"
 #include "fleet/registry.h"
 #include "fleet/sign_content.h"
+#include "fleet/sign_preview.h"
 
 namespace httplib {
 class Server;
@@ -28,7 +29,8 @@ nlohmann::json SignJson(const SignRecord& record);
 // Seconds since 1970 as RFC 3339 UTC ("2026-12-13T22:30:05Z").
 std::string Rfc3339(long long seconds);
 
-// The JSON API, the metrics and the status page on a cpp-httplib server.
-void AddRoutes(httplib::Server& server, Registry& registry, Metrics& metrics, const Vocabulary& vocabulary);
+// The JSON API, the previews, the metrics and the status page on a cpp-httplib server.
+void AddRoutes(httplib::Server& server, Registry& registry, Metrics& metrics, const Vocabulary& vocabulary,
+               SignPreview& previews);
 
 }  // namespace fleet

@@ -4,13 +4,12 @@
 #include <asio/signal_set.hpp>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "fleet/command_line.h"
 #include "fleet/http_api.h"
+#include "panel_files/panel_files.h"
 #include "platform/open_file_limit.h"
 
 namespace {
@@ -44,23 +43,17 @@ int main(int argc, char** argv)
     }
     const fleet::FleetConfig& config = *commandLine.config;
 
-    std::string settings(display::ShippedSettingsText());
-    if (!config.vocabularyFile.empty()) {
-        std::ifstream file(config.vocabularyFile, std::ios::binary);
-        if (!file) {
-            std::cerr << "signfleet: " << config.vocabularyFile << ": cannot read the vocabulary\n";
-            return 1;
-        }
-        std::ostringstream text;
-        text << file.rdbuf();
-        settings = text.str();
+    std::string error;
+    const std::optional<fleet::Vocabulary> vocabulary =
+        panel_files::LoadVocabulary(config.vocabularyFile, error);
+    if (!vocabulary) {
+        std::cerr << "signfleet: " << error << '\n';
+        return 1;
     }
-    const fleet::Vocabulary vocabulary = display::ParseVocabulary(settings);
 
     std::error_code made;
     const std::filesystem::path folder = std::filesystem::path(config.db).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, made);
-    std::string error;
     const std::unique_ptr<fleet::Store> store = fleet::Store::Open(config.db, error);
     if (!store) {
         std::cerr << "signfleet: " << error << '\n';
@@ -88,7 +81,8 @@ int main(int argc, char** argv)
     // Headers and body go in two writes: without this each answer on a kept-alive
     // connection waits for the client's delayed acknowledgement.
     server.set_tcp_nodelay(true);
-    fleet::AddRoutes(server, signs, metrics, vocabulary);
+    fleet::SignPreview previews(*vocabulary);
+    fleet::AddRoutes(server, signs, metrics, *vocabulary, previews);
     const int port = config.httpPort == 0
                          ? server.bind_to_any_port(config.httpHost)
                          : (server.bind_to_port(config.httpHost, config.httpPort) ? config.httpPort : -1);

@@ -5,21 +5,12 @@
 
 #include "platform/gbk.h"
 #include "protocol/content/inst_options.h"
-#include "protocol/content/markup_token.h"
+#include "protocol/content/program_text.h"
 #include "protocol/wire_frame.h"
 #include "protocol/words.h"
 
 namespace fleet {
 namespace {
-
-std::string_view TrimControl(std::string_view text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
-    return text.substr(first, last - first);
-}
 
 // The position of a name in its list, the first entry for no name; nullopt for a name
 // the list does not hold.
@@ -41,48 +32,8 @@ std::string Known(const std::vector<std::string>& names)
 constexpr std::uint16_t kDefaultAsciiFont = 256;
 constexpr std::uint16_t kDefaultAsianFont = 528;
 constexpr std::size_t kAliasBytes = 16;
-constexpr int kMaxBraceCode = 2047;
 
 }  // namespace
-
-ProgramBytes ProgramTextBytes(std::string_view gbkText)
-{
-    ProgramBytes out;
-    bool open = false;
-    std::string digits;
-    for (char c : TrimControl(gbkText)) {
-        const auto b = static_cast<std::uint8_t>(c);
-        if (!open) {
-            if (c == '{') {
-                open = true;
-                digits.clear();
-            } else {
-                out.bytes.push_back(b);
-            }
-        } else if (c == '{') {
-            open = false;
-            out.bytes.push_back(0x7B);
-        } else if (c == '}') {
-            open = false;
-            const bool digitsOnly =
-                std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; });
-            const long long v = digits.empty() ? 0 : (digitsOnly ? std::stoll(digits) : -1);
-            if (v < 0 || v > kMaxBraceCode) {
-                out.bytes.clear();
-                out.error =
-                    "the code {" + digits + "} is not a number from 0 to " + std::to_string(kMaxBraceCode);
-                return out;
-            }
-            const auto code = protocol::content::BraceCodeBytes(static_cast<int>(v));
-            out.bytes.insert(out.bytes.end(), code.begin(), code.end());
-        } else if (digits.size() < 10) {
-            digits.push_back(static_cast<char>('0' + (b & 0x0F)));
-        } else {
-            out.bytes.push_back(b);
-        }
-    }
-    return out;
-}
 
 std::string ContentAlias(const std::vector<std::uint8_t>& bytes)
 {
@@ -105,9 +56,10 @@ SignContent ComposeContent(const Message& message, const Vocabulary& vocabulary)
         out.error = "text: GBK cannot hold it (" + gbk.error + ")";
         return out;
     }
-    const ProgramBytes text = ProgramTextBytes(gbk.bytes);
-    if (!text.error.empty()) {
-        out.error = "text: " + text.error;
+    const protocol::content::ProgramText text = protocol::content::ProgramTextBytes(gbk.bytes);
+    if (text.refusedCode) {
+        out.error = "text: the code {" + *text.refusedCode + "} is not a number from 0 to " +
+                    std::to_string(protocol::content::kMaxProgramBraceCode);
         return out;
     }
     if (text.bytes.size() > kMaxTextBytes) {

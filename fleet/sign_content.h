@@ -44,15 +44,6 @@ SignContent ComposeContent(const Message& message, const Vocabulary& vocabulary)
 // "F" and the low 60 bits of a 64-bit FNV-1a hash of the bytes, in upper-case hex.
 std::string ContentAlias(const std::vector<std::uint8_t>& bytes);
 
-// The text's program bytes: "{n}" becomes 0x80 + n div 16 and 0x10 + n mod 16, "{{"
-// one 7B, an open code at the end nothing; the text trimmed of blanks and control
-// bytes first. An error names the code that is not a number.
-struct ProgramBytes {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-};
-ProgramBytes ProgramTextBytes(std::string_view gbkText);
-
 }  // namespace fleet
 
 namespace fleet {

@@ -6,15 +6,6 @@
 
 namespace content {
 
-std::string_view TrimControl(std::string_view text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= 0x20) ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 0x20) --last;
-    return text.substr(first, last - first);
-}
-
 namespace {
 
 // The digit buffer of an open code: each byte adds "0" + its low four bits, up to
@@ -54,36 +45,13 @@ void Fail(CodedText& out) { out.bytes.clear(); }
 CodedText ProgramTextBytes(std::string_view gbkText)
 {
     CodedText out;
-    bool open = false;
-    std::string digits;
-    for (char c : TrimControl(gbkText)) {
-        const auto b = static_cast<std::uint8_t>(c);
-        if (!open) {
-            if (c == '{') {
-                open = true;
-                digits.clear();
-            } else {
-                out.bytes.push_back(b);
-            }
-        } else if (c == '{') {
-            open = false;
-            digits.clear();
-            out.bytes.push_back(0x7B);
-        } else if (c == '}') {
-            open = false;
-            int v = 0;
-            if (!CodeValue(digits, '{', '}', kMaxProgramBraceCode, "Text program: brace", out, v)) {
-                Fail(out);
-                return out;
-            }
-            const auto code = protocol::content::BraceCodeBytes(v);
-            out.bytes.insert(out.bytes.end(), code.begin(), code.end());
-        } else if (digits.size() < kMaxDigits) {
-            digits.push_back(static_cast<char>('0' + (b & 0x0F)));
-        } else {
-            out.bytes.push_back(b);
-        }
+    protocol::content::ProgramText text = protocol::content::ProgramTextBytes(gbkText);
+    if (text.refusedCode) {
+        int v = 0;
+        CodeValue(*text.refusedCode, '{', '}', kMaxProgramBraceCode, "Text program: brace", out, v);
+        return out;
     }
+    out.bytes = std::move(text.bytes);
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/content/program_text.h"
+
 namespace content {
 
 // The bytes a text becomes for the sign, after its codes are translated.
@@ -16,16 +18,16 @@ struct CodedText {
     bool ok() const { return error == Error::None; }
 };
 
-// The text without leading and trailing blanks and control bytes (up to 0x20).
-std::string_view TrimControl(std::string_view text);
+using protocol::content::TrimControl;
 
 // Largest numbers the codes can carry: a text program's brace code spreads over two
 // bytes (0x80 + n / 16, 0x10 + n % 16), a variable string's codes take one byte.
-inline constexpr int kMaxProgramBraceCode = 2047;
+inline constexpr int kMaxProgramBraceCode = protocol::content::kMaxProgramBraceCode;
 inline constexpr int kMaxVariableCode = 255;
 
 // A text program's bytes (GBK in, trimmed here): "{n}" becomes 0x80 + n div 16 and
-// 0x10 + n mod 16, "{{" one 7B; an open code at the end emits nothing.
+// 0x10 + n mod 16, "{{" one 7B; an open code at the end emits nothing. The bytes are
+// protocol::content::ProgramTextBytes's; a refused code is told as the page tells it.
 CodedText ProgramTextBytes(std::string_view gbkText);
 
 // A variable string's bytes (GBK in, trimmed here): "{n}" becomes FF n (a character

@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "panel_files/png_file.h"
+
 namespace sim {
 
-// A picture as the sign would show it: 8-bit red, green, blue per pixel, rows top
-// first.
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel
-};
+// A picture as the sign would show it, as the PNG encoder takes it.
+using panel_files::RgbPicture;
 
 struct PictureSize {
     int width = 0;

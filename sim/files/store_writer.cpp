@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "panel_files/png_file.h"
 #include "platform/atomic_file.h"
 #include "sim/files/image_decode.h"
-#include "sim/files/png_file.h"
 
 namespace sim {
 namespace {
@@ -44,7 +44,7 @@ void StoreFile(const StoreJob& job, std::stop_token stop)
     const std::optional<RgbPicture> picture =
         obmp ? DecodeObmp(job.bytes, stop) : DecodeXbmp(job.bytes, stop);
     if (!picture) return;
-    const std::vector<std::uint8_t> png = EncodePng(*picture, stop);
+    const std::vector<std::uint8_t> png = panel_files::EncodePng(*picture, stop);
     if (png.empty()) return;  // a picture without pixels has no PNG, nor one stopped halfway
     if (!platform::WriteFileAtomically(pngPath, AsText(png))) Say("cannot write " + pngPath);
 }

@@ -1,6 +1,6 @@
 #include "sim/panel/frame_sink.h"
 
-#include "sim/files/png_file.h"
+#include "panel_files/led_png.h"
 
 namespace sim {
 
@@ -18,13 +18,7 @@ std::array<display::Rgb, kLedPaletteSize> LedPalette()
 
 std::string PngFrame::Add(const display::LedFrame& frame)
 {
-    RgbPicture picture{frame.width, frame.height, {}};
-    picture.rgb.reserve(frame.leds.size() * 3);
-    for (display::LedColour led : frame.leds) {
-        const display::Rgb rgb = display::LitRgb(led, frame.brightness);
-        picture.rgb.insert(picture.rgb.end(), {rgb.r, rgb.g, rgb.b});
-    }
-    const std::vector<std::uint8_t> png = EncodePng(picture);
+    const std::vector<std::uint8_t> png = panel_files::LedFramePng(frame);
     png_.assign(png.begin(), png.end());
     return {};
 }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "sim/panel/panel_files.h"
+#include "panel_files/panel_files.h"
 #include "sim/panel/panel_gif.h"
 
 namespace sim {
@@ -11,9 +11,9 @@ namespace sim {
 std::unique_ptr<PanelFront> PanelFront::Start(const std::vector<Sign*>& signs, const SimConfig& config,
                                               std::string& error)
 {
-    const auto fonts = LoadPanelFonts({}, error);
+    const auto fonts = panel_files::LoadPanelFonts({}, error);
     if (!fonts) return nullptr;
-    const auto vocabulary = LoadVocabulary(config.vocabularyFile, error);
+    const auto vocabulary = panel_files::LoadVocabulary(config.vocabularyFile, error);
     if (!vocabulary) return nullptr;
     std::vector<std::unique_ptr<PanelService>> services;
     for (Sign* sign : signs)

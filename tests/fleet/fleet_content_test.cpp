@@ -6,6 +6,7 @@
 #include "fleet/command_line.h"
 #include "fleet/http_api.h"
 #include "fleet/sign_content.h"
+#include "fleet/sign_preview.h"
 
 namespace {
 
@@ -82,6 +83,27 @@ TEST(SignContent, RefusedMessagesNameTheField)
     }
     EXPECT_TRUE(fleet::ComposeContent({std::string(202, 'x'), "", "", "", "", ""}, Shipped()).ok());
     EXPECT_TRUE(fleet::ComposeContent({"\xE4\xBD\xA0\xE5\xA5\xBD", "", "", "", "", ""}, Shipped()).ok());
+}
+
+TEST(SignPreview, TheProgramPlaysAloneAndAMissingFontIsNamed)
+{
+    const fleet::SignContent content = fleet::ComposeContent({"Hi", "", "", "", "", ""}, Shipped());
+    const display::PanelState state = fleet::SentState(content.instData);
+    ASSERT_EQ(state.programs.size(), 1u);
+    const display::ProgramView& program = state.programs.at(fleet::kFleetFileId);
+    EXPECT_EQ(program.text.Get(), (Bytes{'H', 'i'}));
+    EXPECT_EQ(program.options, Bytes(content.instData.begin() + 3, content.instData.begin() + 31));
+    ASSERT_TRUE(state.ramTable);
+    EXPECT_EQ(state.ramTable->fileIds, std::vector<std::uint16_t>{fleet::kFleetFileId});
+
+    panel_files::PanelFontFiles files;
+    files.unifont = "/nonexistent/unifont.hex";
+    fleet::SignPreview preview(Shipped(), files);
+    for (int i = 0; i < 2; ++i) {  // read once, named every time
+        const fleet::SignPreview::Png png = preview.Draw(128, 32, content.instData);
+        EXPECT_TRUE(png.bytes.empty());
+        EXPECT_NE(png.error.find("/nonexistent/unifont.hex"), std::string::npos) << png.error;
+    }
 }
 
 TEST(SignBody, EveryWrongFieldIsNamed)

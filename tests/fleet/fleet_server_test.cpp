@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <sqlite3.h>
 
@@ -189,6 +190,7 @@ TEST(FleetApi, MetricsAreParseablePrometheusText)
     const auto page = Request(fleet, "GET", "/");
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("/api/signs"), std::string::npos);
+    EXPECT_NE(page.body.find("/preview.png"), std::string::npos);
 }
 
 TEST(FleetLinks, MessageIsConfirmedByReadingBackWhatRuns)
@@ -221,6 +223,36 @@ TEST(FleetLinks, MessageIsConfirmedByReadingBackWhatRuns)
     ASSERT_TRUE(WaitFor(
         [&] { return Sign(fleet, "a")["shows"]["alias"] != alias && StateIs(fleet, "a", "confirmed"); }, 5s));
     EXPECT_EQ(RunningAlias(sim), Sign(fleet, "a")["desired"]["alias"]);
+}
+
+TEST(FleetPreview, AStillTextIsTheFaceSignsimShowsOnceSent)
+{
+    testsupport::TempDir dir;
+    const auto sims = StartSim({"--signs", "2", "--http", "127.0.0.1:0", "--panel", "64x16"});
+    FleetProcess fleet({"--db", dir.File("fleet.db")});
+    json sign = json::parse(TcpSign(sims.TcpPort() + 1));
+    sign["panel"] = "64x16";
+    ASSERT_EQ(Request(fleet, "PUT", "/api/signs/b", sign.dump()).status, 201);
+    const auto none = Request(fleet, "GET", "/api/signs/b/preview.png");
+    EXPECT_EQ(none.status, 404);
+    EXPECT_EQ(none.Json()["error"], "sign b: no message");
+    EXPECT_EQ(Request(fleet, "GET", "/api/signs/nope/preview.png").status, 404);
+
+    httplib::Client panel("http://" + sims.HttpAddress());
+    const auto blank = panel.Get("/signs/1/panel.png");
+    ASSERT_TRUE(blank);
+    ASSERT_EQ(Request(fleet, "PUT", "/api/signs/b/message",
+                      json{{"text", "Hi \u4f60\u597d [FC1]ok"}, {"colour", "Green"}}.dump())
+                  .status,
+              202);
+    const auto preview = Request(fleet, "GET", "/api/signs/b/preview.png");
+    ASSERT_EQ(preview.status, 200);
+    EXPECT_NE(preview.body, blank->body);
+    ASSERT_TRUE(WaitFor([&] { return StateIs(fleet, "b", "confirmed"); }, 5s));
+    const auto shown = panel.Get("/signs/1/panel.png");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(preview.body, shown->body);
 }
 
 TEST(FleetLinks, DriftIsCorrectedWithinTwoPolls)

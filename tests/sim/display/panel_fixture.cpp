@@ -6,8 +6,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "panel_files/panel_files.h"
 #include "protocol/content/inst_options.h"
-#include "sim/panel/panel_files.h"
 
 namespace paneltest {
 
@@ -37,7 +37,7 @@ std::shared_ptr<const display::PanelFonts> Fonts()
 {
     static const std::shared_ptr<const display::PanelFonts> fonts = [] {
         std::string error;
-        auto loaded = sim::LoadPanelFonts({}, error);
+        auto loaded = panel_files::LoadPanelFonts({}, error);
         if (!loaded) throw std::runtime_error(error);
         return loaded;
     }();
@@ -47,7 +47,7 @@ std::shared_ptr<const display::PanelFonts> Fonts()
 display::PanelModel Model(int width, int height)
 {
     std::string error;
-    return display::PanelModel(width, height, *sim::LoadVocabulary("", error), Fonts());
+    return display::PanelModel(width, height, *panel_files::LoadVocabulary("", error), Fonts());
 }
 
 std::string Grid(const display::LedFrame& frame)

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "sim/panel/panel_files.h"
+#include "panel_files/panel_files.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ GlyphFont ReadFont(const std::vector<std::uint8_t>& bytes)
 
 const GlyphFont& Fixed5x7()
 {
-    static const GlyphFont font = ReadFont(FileBytes(sim::PanelFontFiles().fixed5x7));
+    static const GlyphFont font = ReadFont(FileBytes(panel_files::PanelFontFiles().fixed5x7));
     return font;
 }
 
 const GlyphFont& Fixed6x12()
 {
-    static const GlyphFont font = ReadFont(FileBytes(sim::PanelFontFiles().fixed6x12));
+    static const GlyphFont font = ReadFont(FileBytes(panel_files::PanelFontFiles().fixed6x12));
     return font;
 }
 
@@ -164,7 +164,7 @@ TEST(FixedFonts, HaveTheirCellsAndCodes)
 
 TEST(FixedFonts, ReadTheSameUnpacked)
 {
-    const std::string path = sim::PanelFontFiles().fixed5x7;
+    const std::string path = panel_files::PanelFontFiles().fixed5x7;
     const std::vector<std::uint8_t> plain = Unpacked(path);
     ASSERT_FALSE(plain.empty());
     ASSERT_NE(plain, FileBytes(path));
@@ -183,7 +183,7 @@ TEST(FixedFonts, ReadTheSameUnpacked)
 TEST(FixedFonts, RefuseWhatIsNoPcfFont)
 {
     const std::string text = "STARTFONT 2.1\nFONT -misc-fixed\nENDFONT\n";
-    std::vector<std::uint8_t> cut = FileBytes(sim::PanelFontFiles().fixed5x7);
+    std::vector<std::uint8_t> cut = FileBytes(panel_files::PanelFontFiles().fixed5x7);
     cut.resize(cut.size() / 2);
     const std::vector<std::vector<std::uint8_t>> inputs = {
         {}, {text.begin(), text.end()}, {0x01, 'f', 'c', 'p', 0, 0, 0, 0}, cut};

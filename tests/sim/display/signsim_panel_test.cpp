@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/images/ogif_frames.h"
+#include "panel_files/panel_files.h"
+#include "panel_files/png_file.h"
 #include "protocol/wire_frame.h"
 #include "sim/files/image_decode.h"
-#include "sim/files/png_file.h"
-#include "sim/panel/panel_files.h"
 #include "tests/sim/display/panel_fixture.h"
 #include "tests/sim/wire_client.h"
 #include "tests/support/resident_size.h"
@@ -92,12 +92,12 @@ protected:
 
     static std::string Png(const display::LedFrame& frame)
     {
-        sim::RgbPicture picture{frame.width, frame.height, {}};
+        panel_files::RgbPicture picture{frame.width, frame.height, {}};
         for (display::LedColour led : frame.leds) {
             const display::Rgb rgb = display::LitRgb(led, frame.brightness);
             picture.rgb.insert(picture.rgb.end(), {rgb.r, rgb.g, rgb.b});
         }
-        const std::vector<std::uint8_t> png = sim::EncodePng(picture);
+        const std::vector<std::uint8_t> png = panel_files::EncodePng(picture);
         return {png.begin(), png.end()};
     }
     static std::string Png(const display::PanelView& view) { return Png(view.frame); }
@@ -390,8 +390,8 @@ TEST(SignsimPanelStart, AMissingVocabularyIsAClearErrorAtStart)
 TEST(SignsimPanelStart, AMissingFontFileIsAClearErrorNamingItsPackage)
 {
     std::string error;
-    sim::PanelFontFiles files;
+    panel_files::PanelFontFiles files;
     files.fixed6x12 = "/nonexistent/6x12.pcf.gz";
-    EXPECT_EQ(sim::LoadPanelFonts(files, error), nullptr);
+    EXPECT_EQ(panel_files::LoadPanelFonts(files, error), nullptr);
     EXPECT_EQ(error, "cannot read the font /nonexistent/6x12.pcf.gz (Debian package xfonts-base)");
 }

@@ -7,7 +7,7 @@
 #include "display/panel_fonts.h"
 #include "display/vocabulary.h"
 
-namespace sim {
+namespace panel_files {
 
 // Where the panel's glyphs come from: Debian's unifont and xfonts-base.
 struct PanelFontFiles {
@@ -24,4 +24,4 @@ std::shared_ptr<const display::PanelFonts> LoadPanelFonts(const PanelFontFiles& 
 // nullopt with a message when the file cannot be read.
 std::optional<display::Vocabulary> LoadVocabulary(const std::string& path, std::string& error);
 
-}  // namespace sim
+}  // namespace panel_files

@@ -1,4 +1,4 @@
-#include "sim/files/png_file.h"
+#include "panel_files/png_file.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace sim {
+namespace panel_files {
 namespace {
 
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t value)
@@ -91,4 +91,4 @@ std::vector<std::uint8_t> EncodePng(const RgbPicture& picture, std::stop_token s
     return png;
 }
 
-}  // namespace sim
+}  // namespace panel_files

@@ -1,4 +1,4 @@
-#include "sim/panel/panel_files.h"
+#include "panel_files/panel_files.h"
 
 #include <fstream>
 #include <iterator>
@@ -6,7 +6,7 @@
 
 #include "display/pcf_glyphs.h"
 
-namespace sim {
+namespace panel_files {
 namespace {
 
 std::optional<std::string> ReadWhole(const std::string& path)
@@ -75,4 +75,4 @@ std::optional<display::Vocabulary> LoadVocabulary(const std::string& path, std::
     return display::ParseVocabulary(*text);
 }
 
-}  // namespace sim
+}  // namespace panel_files
