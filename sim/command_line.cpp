@@ -37,6 +37,17 @@ std::optional<TcpEndpoint> ParseEndpoint(const std::string& text)
     return endpoint;
 }
 
+// "A-B": two sign ids from 0 to kLastBusId, A not above B.
+std::optional<BusIds> ParseBusIds(std::string_view text)
+{
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto first = ParseNumber(text.substr(0, dash), kLastBusId);
+    const auto last = ParseNumber(text.substr(dash + 1), kLastBusId);
+    if (!first || !last || *first > *last) return std::nullopt;
+    return BusIds{static_cast<std::uint16_t>(*first), static_cast<std::uint16_t>(*last)};
+}
+
 CommandLine Fail(std::string message) { return {std::nullopt, std::move(message), false, false}; }
 
 }  // namespace
@@ -56,6 +67,17 @@ std::string Usage()
            "                        LINK becomes a symlink to it\n"
            "  --baud N              pace the pty like a serial line at N baud (10 bits a byte)\n"
            "  --log FILE            write received frames and anomalies to FILE\n"
+           "\n"
+           "Fleets:\n"
+           "  --signs N             N independent signs (1 to 10000), each with its own\n"
+           "                        state, on TCP ports PORT to PORT+N-1 of --tcp (port 0:\n"
+           "                        N consecutive free ports); the ready line says\n"
+           "                        tcp=HOST:FIRST-LAST; a --pty reaches the first sign\n"
+           "  --bus-ids A-B         one sign for each id from A to B (0 to 253) on the pty\n"
+           "                        of --pty, as on a serial bus: a frame to id K is acted\n"
+           "                        on and answered by sign K alone, a frame to FE FE\n"
+           "                        (65278) by every sign and answered by none, a frame to\n"
+           "                        another id by none; --tcp reaches the same bus\n"
            "\n"
            "Faults:\n"
            "  --fault KIND          silent, late:MS, pieces:MS, badcheck, unframed, drop,\n"
@@ -109,6 +131,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
         VocabularyFile,
         RenderGif,
         GifSeconds,
+        Signs,
+        Bus,
         FamilySetting
     };
     const std::vector<std::string_view> settings = FamilySettingNames();
@@ -129,6 +153,8 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
         {"vocabulary", required_argument, nullptr, VocabularyFile},
         {"render-gif", required_argument, nullptr, RenderGif},
         {"seconds", required_argument, nullptr, GifSeconds},
+        {"signs", required_argument, nullptr, Signs},
+        {"bus-ids", required_argument, nullptr, Bus},
     };
     for (std::size_t i = 0; i < settings.size(); ++i)
         table.push_back(
@@ -149,6 +175,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
 
     SimConfig config;
     CommandLine result;
+    bool signsGiven = false;
     optind = 0;  // a fresh scan, also when parsed before
     opterr = 0;  // the message goes into the result
     const char* lastValue = nullptr;
@@ -192,6 +219,18 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
             const auto seconds = ParseNumber(value, 600);
             if (!seconds || *seconds == 0) return Fail("--seconds wants 1 to 600, not \"" + value + "\"");
             config.gifSeconds = static_cast<long>(*seconds);
+        } else if (id == Signs) {
+            const auto signs = ParseNumber(value, kMostSigns);
+            if (!signs || *signs == 0)
+                return Fail("--signs wants a number of signs from 1 to " + std::to_string(kMostSigns) +
+                            ", not \"" + value + "\"");
+            config.signs = static_cast<long>(*signs);
+            signsGiven = true;
+        } else if (id == Bus) {
+            config.busIds = ParseBusIds(value);
+            if (!config.busIds)
+                return Fail("--bus-ids wants FIRST-LAST, two sign ids from 0 to " +
+                            std::to_string(kLastBusId) + " with FIRST not above LAST, not \"" + value + "\"");
         } else if (id == Pty) {
             if (value.empty()) return Fail("--pty needs a link path");
             config.ptyLink = value;
@@ -231,7 +270,16 @@ CommandLine ParseCommandLine(std::span<const std::string> args)
         argv[static_cast<std::size_t>(optind - 1)] != lastValue)
         return Fail("unexpected argument \"--\"");
     if (result.help || result.version) return result;
+    if (config.busIds && config.ptyLink.empty())
+        return Fail("--bus-ids needs --pty: the signs of a bus share its pseudo-terminal");
+    if (config.busIds && signsGiven)
+        return Fail("--signs and --bus-ids do not go together: a bus has a sign for each of its ids");
     if (!config.tcp && config.ptyLink.empty()) config.tcp = TcpEndpoint{kDefaultTcpHost, kDefaultTcpPort};
+    if (config.signs > 1 && !config.tcp)
+        return Fail("--signs needs --tcp: each sign listens on a port of its own");
+    if (config.signs > 1 && config.tcp->port != 0 && config.tcp->port + config.signs - 1 > 65535)
+        return Fail("--signs " + std::to_string(config.signs) + " from port " +
+                    std::to_string(config.tcp->port) + " would need ports beyond 65535");
     result.config = std::move(config);
     return result;
 }

@@ -18,6 +18,29 @@
 #include "sim/http/panel_front.h"
 #endif
 
+namespace {
+
+// One sign with families of its own; with --replay the recording alone answers.
+// nullptr and a message when the recording cannot be read; its warning is said once.
+std::unique_ptr<sim::Sign> MakeSign(const sim::SimConfig& config, sim::SimLog& log, bool warn,
+                                    std::string& error)
+{
+    std::vector<std::unique_ptr<sim::CommandFamily>> families;
+    if (const auto replay = config.options.find(sim::kReplayOption); replay != config.options.end()) {
+        std::string warning;
+        auto family = sim::ReplayFamily::Load(replay->second, sim::PlainAcknowledgement(config.options), log,
+                                              error, warning);
+        if (!family) return nullptr;
+        if (warn && !warning.empty()) std::cerr << "signsim: warning: " << warning << '\n';
+        families.push_back(std::move(family));
+    } else {
+        families = sim::MakeFamilies(config.options);
+    }
+    return std::make_unique<sim::Sign>(std::move(families), sim::PlainAcknowledgement(config.options));
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -51,17 +74,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::optional<sim::TcpListener> listener;
+    std::vector<sim::TcpListener> listeners;
     if (config.tcp) {
-        listener = sim::TcpListener::Listen(config.tcp->host, config.tcp->port, error);
-        if (!listener) {
+        const std::size_t ports = config.busIds ? 1 : static_cast<std::size_t>(config.signs);
+        listeners = sim::TcpListener::ListenRange(config.tcp->host, config.tcp->port, ports, error);
+        if (listeners.empty()) {
             std::cerr << "signsim: " << error << '\n';
             return 1;
         }
     }
-    if (listener && !sim::IsLoopbackAddress(listener->Host()))
-        std::cerr << "signsim: warning: listening on " << listener->Host() << ":" << listener->Port()
-                  << ", where other machines can reach this sign\n";
+    if (!listeners.empty() && !sim::IsLoopbackAddress(listeners.front().Host()))
+        std::cerr << "signsim: warning: listening on " << listeners.front().Host() << ":"
+                  << listeners.front().Port() << ", where other machines can reach this sign\n";
     std::optional<sim::PtyLink> pty =
         config.ptyLink.empty() ? std::nullopt : sim::PtyLink::Create(config.ptyLink, error);
     if (!config.ptyLink.empty()) {
@@ -71,29 +95,40 @@ int main(int argc, char** argv)
         }
     }
 
-    // With --replay the recording alone answers.
-    std::vector<std::unique_ptr<sim::CommandFamily>> families;
-    if (const auto replay = config.options.find(sim::kReplayOption); replay != config.options.end()) {
-        std::string warning;
-        auto family = sim::ReplayFamily::Load(replay->second, sim::PlainAcknowledgement(config.options), log,
-                                              error, warning);
-        if (!family) {
+    const std::size_t count = config.busIds ? std::size_t{config.busIds->last} - config.busIds->first + 1u
+                                            : std::size_t(config.signs);
+    std::vector<std::unique_ptr<sim::Sign>> signs;
+    signs.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        signs.push_back(MakeSign(config, log, k == 0, error));
+        if (!signs.back()) {
             std::cerr << "signsim: " << error << '\n';
             return 1;
         }
-        if (!warning.empty()) std::cerr << "signsim: warning: " << warning << '\n';
-        families.push_back(std::move(family));
-    } else {
-        families = sim::MakeFamilies(config.options);
     }
-    sim::Sign sign(std::move(families), sim::PlainAcknowledgement(config.options));
+    std::vector<sim::Sign*> everySign;
+    for (const auto& sign : signs) everySign.push_back(sign.get());
+
+    // A bus is one line for all its signs, on the pty and on TCP alike; otherwise
+    // each sign has a port of its own and the pty reaches the first.
+    std::vector<sim::SignLine> lines;
+    if (config.busIds) {
+        lines.push_back({everySign, config.busIds->first});
+    } else {
+        lines.reserve(count);
+        for (sim::Sign* sign : everySign) lines.push_back({{sign}, std::nullopt});
+    }
+    std::vector<sim::TcpLink> tcpLinks;
+    for (std::size_t i = 0; i < listeners.size(); ++i)
+        tcpLinks.push_back({&listeners[i], &lines[config.busIds ? 0 : i]});
+
     sim::Server::Settings settings;
     settings.ptyBaud = config.baud;
-    sim::Server server(sign, log, config.faults, config.faultCount, settings);
+    sim::Server server(log, config.faults, config.faultCount, settings);
 
 #ifdef SIGNSIM_PANEL_HTTP
     std::unique_ptr<sim::PanelFront> panel;
-    if (sim::PanelFront::Wanted(config) && !(panel = sim::PanelFront::Start(sign, config, error))) {
+    if (sim::PanelFront::Wanted(config) && !(panel = sim::PanelFront::Start(everySign, config, error))) {
         std::cerr << "signsim: " << error << '\n';
         return 1;
     }
@@ -105,7 +140,10 @@ int main(int argc, char** argv)
 #endif
 
     std::string ready = "signsim ready";
-    if (listener) ready += " tcp=" + listener->Host() + ":" + std::to_string(listener->Port());
+    if (!listeners.empty()) {
+        ready += " tcp=" + listeners.front().Host() + ":" + std::to_string(listeners.front().Port());
+        if (listeners.size() > 1) ready += "-" + std::to_string(listeners.back().Port());
+    }
     if (pty) ready += " pty=" + pty->SlavePath();
 #ifdef SIGNSIM_PANEL_HTTP
     if (panel) ready += panel->ReadyWords();
@@ -115,7 +153,7 @@ int main(int argc, char** argv)
     // A paced pty lets each byte out on time; its waits are shorter than the system's slack.
     std::optional<platform::PreciseTimers> preciseTimers;
     if (settings.ptyBaud > 0) preciseTimers.emplace();
-    error = server.Run(listener ? &*listener : nullptr, pty ? &*pty : nullptr, *stop);
+    error = server.Run(tcpLinks, pty ? &*pty : nullptr, &lines.front(), *stop);
     if (!error.empty()) {
         std::cerr << "signsim: " << error << '\n';
         return 1;

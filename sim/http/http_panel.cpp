@@ -51,6 +51,20 @@ bool BodyTooLong(const httplib::Request& req)
     return error != std::errc() || end != text.data() + text.size() || length > HttpPanel::kLongestBody;
 }
 
+// The sign a /signs/K/ path names; null with a 404 when there is no sign K.
+PanelService* SignOf(const httplib::Request& req, const std::vector<PanelService*>& signs,
+                     httplib::Response& res)
+{
+    const std::string text = req.matches[1];
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error == std::errc() && end == text.data() + text.size() && index < signs.size()) return signs[index];
+    res.status = 404;
+    res.set_content("no sign " + text + ": the signs are 0 to " + std::to_string(signs.size() - 1) + "\n",
+                    "text/plain");
+    return nullptr;
+}
+
 // Holds one of the live pages' places while its stream is open.
 class EventStreamPlace {
 public:
@@ -96,9 +110,11 @@ std::size_t HttpPanel::EventStreamCap(std::size_t connectionCap)
 HttpPanel::HttpPanel(PanelService& service) : service_(service), server_(std::make_unique<PanelServer>()) {}
 
 std::unique_ptr<HttpPanel> HttpPanel::Start(PanelService& service, const std::string& host,
-                                            std::uint16_t port, std::string& error)
+                                            std::uint16_t port, std::string& error,
+                                            std::vector<PanelService*> signs)
 {
     auto panel = std::make_unique<HttpPanel>(service);
+    panel->signs_ = signs.empty() ? std::vector<PanelService*>{&service} : std::move(signs);
     httplib::Server& server = *panel->server_;
     const std::size_t connections = ConnectionCap(platform::HandleLimit());
     panel->eventStreamCap_ = EventStreamCap(connections);
@@ -163,6 +179,20 @@ void HttpPanel::Routes()
         res.set_header("Cache-Control", "no-store");
         res.set_content(StateJson(service_.Take(), service_.Frozen()), "application/json");
     });
+    // Sign K of a fleet, counted from 0 (the first port or bus id is sign 0).
+    s.Get(R"(/signs/(\d+)/panel\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (PanelService* sign = SignOf(req, signs_, res)) {
+            const std::vector<std::uint8_t> png = PanelPng(sign->Take().frame);
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(std::string(png.begin(), png.end()), "image/png");
+        }
+    });
+    s.Get(R"(/signs/(\d+)/state\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (PanelService* sign = SignOf(req, signs_, res)) {
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(StateJson(sign->Take(), sign->Frozen()), "application/json");
+        }
+    });
     s.Post("/advance", [this](const httplib::Request& req, httplib::Response& res) {
         if (!service_.Frozen()) {
             res.status = 409;
@@ -184,7 +214,7 @@ void HttpPanel::Routes()
             res.set_content("advance wants ms=N, a number of milliseconds from 0\n", "text/plain");
             return;
         }
-        service_.Advance(ms);
+        for (PanelService* sign : signs_) sign->Advance(ms);
         res.set_content(StateJson(service_.Take(), true), "application/json");
     });
     s.Get("/events", [this](const httplib::Request&, httplib::Response& res) {

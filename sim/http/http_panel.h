@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim/panel/panel_service.h"
 
@@ -44,8 +45,10 @@ public:
     static std::size_t EventStreamCap(std::size_t connectionCap);
 
     // Listens on host:port (port 0: a free one); nullptr and a message when it cannot.
+    // signs: every sign's panel, for /signs/K/ (K from 0); empty: service alone.
     static std::unique_ptr<HttpPanel> Start(PanelService& service, const std::string& host,
-                                            std::uint16_t port, std::string& error);
+                                            std::uint16_t port, std::string& error,
+                                            std::vector<PanelService*> signs = {});
     explicit HttpPanel(PanelService& service);
     ~HttpPanel();
     HttpPanel(const HttpPanel&) = delete;
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<const LiveShot> Live();
 
     PanelService& service_;
+    std::vector<PanelService*> signs_;  // service_ first; POST /advance moves every one
     std::unique_ptr<PanelServer> server_;
     std::string host_;
     std::uint16_t port_ = 0;

@@ -9,18 +9,24 @@
 
 namespace sim {
 
-std::unique_ptr<PanelFront> PanelFront::Start(Sign& sign, const SimConfig& config, std::string& error)
+std::unique_ptr<PanelFront> PanelFront::Start(const std::vector<Sign*>& signs, const SimConfig& config,
+                                              std::string& error)
 {
     const auto fonts = LoadPanelFonts({}, error);
     if (!fonts) return nullptr;
-    auto vocabulary = LoadVocabulary(config.vocabularyFile, error);
+    const auto vocabulary = LoadVocabulary(config.vocabularyFile, error);
     if (!vocabulary) return nullptr;
-    auto service = std::make_unique<PanelService>(
-        sign, display::PanelModel(config.panelWidth, config.panelHeight, std::move(*vocabulary), fonts),
-        config.frozen);
-    auto front = std::make_unique<PanelFront>(std::move(service), config);
+    std::vector<std::unique_ptr<PanelService>> services;
+    std::vector<PanelService*> panels;
+    for (Sign* sign : signs) {
+        services.push_back(std::make_unique<PanelService>(
+            *sign, display::PanelModel(config.panelWidth, config.panelHeight, *vocabulary, fonts),
+            config.frozen));
+        panels.push_back(services.back().get());
+    }
+    auto front = std::make_unique<PanelFront>(std::move(services), config);
     if (config.http) {
-        front->http_ = HttpPanel::Start(*front->service_, config.http->host, config.http->port, error);
+        front->http_ = HttpPanel::Start(*panels.front(), config.http->host, config.http->port, error, panels);
         if (!front->http_) return nullptr;
         if (!IsLoopbackAddress(front->http_->Host()))
             std::cerr << "signsim: warning: serving the panel on " << front->http_->Host() << ":"
@@ -29,11 +35,12 @@ std::unique_ptr<PanelFront> PanelFront::Start(Sign& sign, const SimConfig& confi
     if (!config.gifFile.empty())
         front->recorder_ =
             std::thread(&PanelFront::Record, front.get(), config.gifFile,
-                        config.gifSeconds > 0 ? config.gifSeconds : 5, front->service_->NowMs());
+                        config.gifSeconds > 0 ? config.gifSeconds : 5, front->services_.front()->NowMs());
     return front;
 }
 
-PanelFront::PanelFront(std::unique_ptr<PanelService> service, const SimConfig&) : service_(std::move(service))
+PanelFront::PanelFront(std::vector<std::unique_ptr<PanelService>> services, const SimConfig&)
+    : services_(std::move(services))
 {
 }
 
@@ -59,7 +66,7 @@ void PanelFront::Record(std::string path, long seconds, long long start)
     std::string error;
     long long written = 0;
     while (!stopping_ && written < count) {
-        const PanelService::Shot shot = service_->Take();
+        const PanelService::Shot shot = services_.front()->Take();
         if (!gif &&
             !(gif = PanelGifWriter::Open(path, shot.frame.width, shot.frame.height, kGifFrameMs, error)))
             break;

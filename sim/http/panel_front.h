@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim/command_line.h"
 #include "sim/http/http_panel.h"
@@ -20,11 +21,13 @@ public:
 
     // Whether the command line asks for the panel at all.
     static bool Wanted(const SimConfig& config) { return config.http || !config.gifFile.empty(); }
-    // Loads the fonts and vocabulary and starts listening; nullptr and a message
-    // (a missing font file names its Debian package) when it cannot.
-    static std::unique_ptr<PanelFront> Start(Sign& sign, const SimConfig& config, std::string& error);
+    // Loads the fonts and vocabulary and starts listening, with a panel for each
+    // sign (the first is /panel.png, sign K /signs/K/panel.png); nullptr and a
+    // message (a missing font file names its Debian package) when it cannot.
+    static std::unique_ptr<PanelFront> Start(const std::vector<Sign*>& signs, const SimConfig& config,
+                                             std::string& error);
 
-    PanelFront(std::unique_ptr<PanelService> service, const SimConfig& config);
+    PanelFront(std::vector<std::unique_ptr<PanelService>> services, const SimConfig& config);
     ~PanelFront();
     PanelFront(const PanelFront&) = delete;
     PanelFront& operator=(const PanelFront&) = delete;
@@ -37,7 +40,7 @@ private:
     // at the ready line however late the thread is scheduled.
     void Record(std::string path, long seconds, long long startMs);
 
-    std::unique_ptr<PanelService> service_;
+    std::vector<std::unique_ptr<PanelService>> services_;  // the first is the one recorded
     std::unique_ptr<HttpPanel> http_;
     std::atomic<bool> stopping_{false};
     std::thread recorder_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/stream_io.h"
+#include "protocol/wire_frame.h"
 
 namespace sim {
 namespace {
@@ -89,9 +90,8 @@ constexpr auto kStoreCheck = std::chrono::milliseconds(5);
 
 }  // namespace
 
-Server::Server(Sign& sign, SimLog& log, const Faults& faults, std::optional<long long> faultCount,
-               Settings settings)
-    : sign_(sign), log_(log), faults_(faults), faultsLeft_(faultCount), settings_(settings)
+Server::Server(SimLog& log, const Faults& faults, std::optional<long long> faultCount, Settings settings)
+    : log_(log), faults_(faults), faultsLeft_(faultCount), settings_(settings)
 {
     pty_.txLine = LinePace(settings.ptyBaud);
     ptyIn_.line = LinePace(settings.ptyBaud);
@@ -106,18 +106,36 @@ bool Server::NextFaulted()
     return true;
 }
 
+// On a bus every sign hears every frame: the one it is addressed to acts on it and
+// answers; a frame to all signs is acted on by each and answered by none, as their
+// answers would collide on the line; a frame to an id not on the bus goes unanswered.
+Reply Server::Answer(const SignLine& line, const Request& request)
+{
+    if (!line.firstId) return line.signs.front()->Answer(request);
+    Reply none;
+    none.silent = true;
+    if (request.signId == protocol::kAllSignsId) {
+        for (Sign* sign : line.signs) sign->Answer(request);
+        return none;
+    }
+    if (request.signId < *line.firstId) return none;
+    const auto index = static_cast<std::size_t>(request.signId - *line.firstId);
+    return index < line.signs.size() ? line.signs[index]->Answer(request) : none;
+}
+
 void Server::Handle(std::vector<ReaderEvent> events, Source& source, bool canClose, Clock::time_point now)
 {
     static const Faults kNoFaults;
     for (ReaderEvent& event : events) {
         log_.Write(AnomalyTag(event.kind), event.raw);
         if (event.kind == ReaderEvent::Kind::Unframed) {
-            sign_.Unframed(event.raw);
+            // Bytes outside frames carry no id: every sign on the line hears them.
+            for (Sign* sign : source.line->signs) sign->Unframed(event.raw);
             continue;
         }
         if (event.kind != ReaderEvent::Kind::Frame) continue;
 
-        const Reply reply = sign_.Answer(event.request);
+        const Reply reply = Answer(*source.line, event.request);
         const ReplyPlan plan = PlanReply(event.request, reply, NextFaulted() ? faults_ : kNoFaults);
         // Pieces follow whatever is still queued for this source, in order.
         Clock::time_point at = source.out.empty() ? now : std::max(now, source.out.back().due);
@@ -179,13 +197,14 @@ Server::WriteResult Server::WriteDue(const platform::OsHandle& handle, Source& s
     return WriteResult::Ok;
 }
 
-void Server::Accept(TcpListener& listener, Clock::time_point now)
+void Server::Accept(const TcpLink& link, Clock::time_point now)
 {
     while (true) {
-        TcpListener::Accepted next = listener.Accept();
+        TcpListener::Accepted next = link.listener->Accept();
         if (next.status == TcpListener::AcceptStatus::Client) {
             clients_.emplace_back();
             clients_.back().socket = std::move(next.socket);
+            clients_.back().source.line = link.line;
             continue;
         }
         if (next.status == TcpListener::AcceptStatus::None) return;
@@ -273,8 +292,10 @@ void Server::ServePty(PtyLink& pty, short revents, Clock::time_point now)
     }
 }
 
-std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsHandle& stop)
+std::string Server::Run(std::span<const TcpLink> tcp, PtyLink* pty, const SignLine* ptyLine,
+                        const platform::OsHandle& stop)
 {
+    pty_.line = ptyLine;
     std::vector<platform::PollEntry> fds;
     std::vector<Client*> polled;
     while (true) {
@@ -324,11 +345,11 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         fds.clear();
         polled.clear();
         fds.push_back({stop.Get(), platform::kPollIn, 0});
-        if (listener) {
-            const bool paused = now < listenPausedUntil_;
-            fds.push_back({listener->Socket().Get(), static_cast<short>(paused ? 0 : platform::kPollIn), 0});
-            if (paused) Earliest(wake, listenPausedUntil_);
-        }
+        const bool paused = now < listenPausedUntil_;
+        for (const TcpLink& link : tcp)
+            fds.push_back(
+                {link.listener->Socket().Get(), static_cast<short>(paused ? 0 : platform::kPollIn), 0});
+        if (paused && !tcp.empty()) Earliest(wake, listenPausedUntil_);
         const std::size_t ptyIndex = fds.size();
         if (pty && now >= ptyRetryAt_) {
             const short in =
@@ -373,7 +394,8 @@ std::string Server::Run(TcpListener* listener, PtyLink* pty, const platform::OsH
         if (outcome == platform::PollOutcome::Failed) return error;
         if (fds[0].revents) return {};
         const Clock::time_point after = Clock::now();
-        if (listener && (fds[1].revents & platform::kPollIn)) Accept(*listener, after);
+        for (std::size_t i = 0; i < tcp.size(); ++i)
+            if (fds[1 + i].revents & platform::kPollIn) Accept(tcp[i], after);
         if (ptyIndex < firstClient) ServePty(*pty, fds[ptyIndex].revents, after);
         for (std::size_t i = 0; i < polled.size(); ++i)
             ServeClient(*polled[i], fds[firstClient + i].revents, after);

@@ -19,7 +19,20 @@
 
 namespace sim {
 
-// The sign's one thread: a poll loop over the TCP listener, every connected client
+// The signs one link reaches: a single sign that answers every frame, or a bus of
+// signs with consecutive ids, each acting on the frames that carry its id.
+struct SignLine {
+    std::vector<Sign*> signs;
+    std::optional<std::uint16_t> firstId;  // set: a bus, signs[k] has the id firstId + k
+};
+
+// A TCP listener and the signs its clients reach.
+struct TcpLink {
+    TcpListener* listener = nullptr;
+    const SignLine* line = nullptr;
+};
+
+// The signs' one thread: a poll loop over the TCP listeners, every connected client
 // and the pty master. Replies that are due later (late or piecewise faults) wait in
 // a queue per source, so one slow answer never holds up another client.
 class Server {
@@ -38,12 +51,13 @@ public:
         std::size_t maxUnsent = 64 * 1024;  // stop reading a source while more replies than this wait
     };
 
-    Server(Sign& sign, SimLog& log, const Faults& faults, std::optional<long long> faultCount,
-           Settings settings);
+    Server(SimLog& log, const Faults& faults, std::optional<long long> faultCount, Settings settings);
 
-    // Serves until `stop` becomes readable (platform::StopRequests). listener and
-    // pty may be null. Returns an error message, empty after a stop.
-    std::string Run(TcpListener* listener, PtyLink* pty, const platform::OsHandle& stop);
+    // Serves until `stop` becomes readable (platform::StopRequests). tcp may be empty
+    // and pty null; ptyLine holds the signs the pty reaches. Returns an error
+    // message, empty after a stop.
+    std::string Run(std::span<const TcpLink> tcp, PtyLink* pty, const SignLine* ptyLine,
+                    const platform::OsHandle& stop);
 
 private:
     struct Pending {
@@ -54,6 +68,7 @@ private:
         std::shared_future<void> after{};  // not written before this is ready
     };
     struct Source {
+        const SignLine* line = nullptr;  // the signs that hear this source
         FrameReader reader;
         Clock::time_point lastByte;
         std::deque<Pending> out;
@@ -84,10 +99,10 @@ private:
     void ServePty(PtyLink& pty, short revents, Clock::time_point now);
     void PtyGone(Clock::time_point now);
     void FeedPtyInbound(Clock::time_point now, bool all);
-    void Accept(TcpListener& listener, Clock::time_point now);
+    void Accept(const TcpLink& link, Clock::time_point now);
+    Reply Answer(const SignLine& line, const Request& request);
     bool NextFaulted();
 
-    Sign& sign_;
     SimLog& log_;
     Faults faults_;
     std::optional<long long> faultsLeft_;

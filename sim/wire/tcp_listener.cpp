@@ -35,6 +35,50 @@ std::optional<TcpListener> TcpListener::Listen(const std::string& host, std::uin
     return TcpListener(std::move(*socket), host, bound);
 }
 
+std::vector<TcpListener> TcpListener::ListenRange(const std::string& host, std::uint16_t port,
+                                                  std::size_t count, std::string& error)
+{
+    std::vector<TcpListener> listeners;
+    listeners.reserve(count);
+    if (port != 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::optional<TcpListener> next =
+                i + port > 65535 ? std::nullopt : Listen(host, static_cast<std::uint16_t>(port + i), error);
+            if (!next) {
+                if (error.empty()) error = "no port beyond 65535";
+                return {};
+            }
+            listeners.push_back(std::move(*next));
+        }
+        return listeners;
+    }
+    // The system hands out one free port at a time, with no way to ask for a run of
+    // them: take the port it picks for the first sign and try the ports above it in
+    // turn. When one of those is taken (or the run would pass 65535), let them all go
+    // and ask again; the system's next pick lies elsewhere.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        listeners.clear();
+        std::optional<TcpListener> first = Listen(host, 0, error);
+        if (!first) return {};
+        const std::size_t firstPort = first->Port();
+        listeners.push_back(std::move(*first));
+        if (firstPort + count - 1 > 65535) continue;
+        for (std::size_t i = 1; i < count; ++i) {
+            std::optional<TcpListener> next = Listen(host, static_cast<std::uint16_t>(firstPort + i), error);
+            if (!next) break;
+            listeners.push_back(std::move(*next));
+        }
+        if (listeners.size() == count) {
+            error.clear();
+            return listeners;
+        }
+    }
+    error = "found no " + std::to_string(count) + " consecutive free ports on " + host + " in " +
+            std::to_string(kAttempts) + " attempts";
+    return {};
+}
+
 bool IsLoopbackAddress(const std::string& host)
 {
     if (!platform::IsDottedIpv4(host)) return false;

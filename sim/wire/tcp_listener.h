@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os_handle.h"
 
@@ -13,6 +14,10 @@ class TcpListener {
 public:
     // Binds and listens; on failure returns nullopt and sets error.
     static std::optional<TcpListener> Listen(const std::string& host, std::uint16_t port, std::string& error);
+    // Listens on `count` consecutive ports from `port` (port 0: on count consecutive
+    // free ports); on failure returns none and sets error.
+    static std::vector<TcpListener> ListenRange(const std::string& host, std::uint16_t port,
+                                                std::size_t count, std::string& error);
 
     // What one Accept did.
     enum class AcceptStatus {

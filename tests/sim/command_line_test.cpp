@@ -52,6 +52,34 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(c.options.at("ogif-answer"), "same");
 }
 
+TEST(CommandLine, ReadsTheFleetsSignsAndBusIds)
+{
+    const auto one = Parse({});
+    ASSERT_TRUE(one.config);
+    EXPECT_EQ(one.config->signs, 1);
+    EXPECT_FALSE(one.config->busIds);
+
+    const auto signs = Parse({"--signs", "1000", "--tcp", "127.0.0.1:0"});
+    ASSERT_TRUE(signs.config) << signs.error;
+    EXPECT_EQ(signs.config->signs, 1000);
+    const auto lastPort = Parse({"--signs", "2", "--tcp", "127.0.0.1:65534"});
+    ASSERT_TRUE(lastPort.config) << lastPort.error;
+    const auto defaultPort = Parse({"--signs=3"});  // 127.0.0.1:2015 to 2017
+    ASSERT_TRUE(defaultPort.config) << defaultPort.error;
+    EXPECT_EQ(defaultPort.config->tcp->port, 2015);
+
+    const auto bus = Parse({"--pty", "/tmp/p", "--bus-ids", "0-253", "--baud", "115200"});
+    ASSERT_TRUE(bus.config) << bus.error;
+    ASSERT_TRUE(bus.config->busIds);
+    EXPECT_EQ(bus.config->busIds->first, 0);
+    EXPECT_EQ(bus.config->busIds->last, 253);
+    EXPECT_FALSE(bus.config->tcp);
+    const auto single = Parse({"--pty", "/tmp/p", "--bus-ids", "7-7"});
+    ASSERT_TRUE(single.config) << single.error;
+    EXPECT_EQ(single.config->busIds->first, 7);
+    EXPECT_EQ(single.config->busIds->last, 7);
+}
+
 TEST(CommandLine, RefusesMalformedArguments)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -76,6 +104,18 @@ TEST(CommandLine, RefusesMalformedArguments)
         {"--pty", "/tmp/p", "--", "x"},
         {"--fa", "silent"},
         {"-x"},
+        {"--signs", "0"},
+        {"--signs", "10001"},
+        {"--signs", "two"},
+        {"--signs", "2", "--tcp", "127.0.0.1:65535"},
+        {"--signs", "2", "--pty", "/tmp/p"},
+        {"--pty", "/tmp/p", "--bus-ids", "3-1"},
+        {"--pty", "/tmp/p", "--bus-ids", "1-254"},
+        {"--pty", "/tmp/p", "--bus-ids", "3"},
+        {"--pty", "/tmp/p", "--bus-ids", "-3"},
+        {"--pty", "/tmp/p", "--bus-ids", "0x01-0x03"},
+        {"--bus-ids", "1-3"},
+        {"--pty", "/tmp/p", "--bus-ids", "1-3", "--signs", "3"},
     };
     for (const auto& args : cases) {
         const auto line = Parse(args);
@@ -97,6 +137,15 @@ TEST(CommandLine, NamesTheWrongOptionAndTakesAbbreviationsValuesAndHelp)
         {{"--log"}, "--log needs a value"},
         {{"--option", "clock=2024"}, "--option: unknown setting 'clock'"},
         {{"--pty", "/tmp/p", "extra"}, "unexpected argument \"extra\""},
+        {{"--signs", "0"}, "--signs wants a number of signs from 1 to 10000, not \"0\""},
+        {{"--signs", "3", "--tcp", "127.0.0.1:65534"},
+         "--signs 3 from port 65534 would need ports beyond 65535"},
+        {{"--signs", "3", "--pty", "/tmp/p"}, "--signs needs --tcp: each sign listens on a port of its own"},
+        {{"--pty", "/tmp/p", "--bus-ids", "5-4"},
+         "--bus-ids wants FIRST-LAST, two sign ids from 0 to 253 with FIRST not above LAST, not \"5-4\""},
+        {{"--bus-ids", "1-3"}, "--bus-ids needs --pty: the signs of a bus share its pseudo-terminal"},
+        {{"--signs", "2", "--pty", "/tmp/p", "--bus-ids", "1-2"},
+         "--signs and --bus-ids do not go together: a bus has a sign for each of its ids"},
     };
     for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];
 

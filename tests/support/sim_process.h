@@ -27,6 +27,8 @@ public:
 
     const std::string& TcpHost() const { return tcpHost_; }
     std::uint16_t TcpPort() const { return tcpPort_; }
+    // The last sign's port of --signs N ("tcp=HOST:FIRST-LAST"); TcpPort() for one sign.
+    std::uint16_t TcpLastPort() const { return tcpLastPort_; }
     const std::string& PtyPath() const { return ptyPath_; }
     // HOST:PORT of the panel's HTTP front (--http), empty without it.
     const std::string& HttpAddress() const { return httpAddress_; }
@@ -44,6 +46,7 @@ private:
     std::string tcpHost_;
     std::string httpAddress_;
     std::uint16_t tcpPort_ = 0;
+    std::uint16_t tcpLastPort_ = 0;
     std::string ptyPath_;
 };
 

@@ -31,7 +31,12 @@ void SimProcess::TakeReadyLine(const std::string& line)
     const std::string tcp = Field(line, "tcp");
     if (const auto colon = tcp.rfind(':'); colon != std::string::npos) {
         tcpHost_ = tcp.substr(0, colon);
-        tcpPort_ = static_cast<std::uint16_t>(std::stoi(tcp.substr(colon + 1)));
+        const std::string ports = tcp.substr(colon + 1);
+        const auto dash = ports.find('-');
+        tcpPort_ = static_cast<std::uint16_t>(std::stoi(ports));
+        tcpLastPort_ = dash == std::string::npos
+                           ? tcpPort_
+                           : static_cast<std::uint16_t>(std::stoi(ports.substr(dash + 1)));
     }
     ptyPath_ = Field(line, "pty");
     httpAddress_ = Field(line, "http");

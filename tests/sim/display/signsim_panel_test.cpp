@@ -50,18 +50,20 @@ protected:
     std::string Host() const { return sim_.HttpAddress().substr(0, sim_.HttpAddress().rfind(':')); }
     int Port() const { return std::stoi(sim_.HttpAddress().substr(sim_.HttpAddress().rfind(':') + 1)); }
 
-    // Sends one frame over loopback TCP and returns the reply's status byte.
-    int Send(const std::string& command, const Bytes& data)
+    // Sends one frame over loopback TCP (to the sign'th sign of --signs) and returns the reply's status byte.
+    int Send(const std::string& command, const Bytes& data, std::uint16_t sign = 0)
     {
         Bytes content(command.begin(), command.end());
         content.insert(content.end(), data.begin(), data.end());
-        const platform::UniqueFd fd = simtest::ConnectTcp(sim_.TcpHost(), sim_.TcpPort());
+        const platform::UniqueFd fd =
+            simtest::ConnectTcp(sim_.TcpHost(), static_cast<std::uint16_t>(sim_.TcpPort() + sign));
         simtest::WriteAll(fd.Get(), protocol::WireFrame(0x0001, content));
         const simtest::Received reply = simtest::ReadReply(fd.Get(), 5000);
         return reply.bytes.size() > 10 ? reply.bytes[10] : -1;
     }
 
-    int Inst(std::uint16_t fileId, const std::string& text, const TextOptions& options)
+    int Inst(std::uint16_t fileId, const std::string& text, const TextOptions& options,
+             std::uint16_t sign = 0)
     {
         Bytes data{0x00, static_cast<std::uint8_t>(fileId >> 8), static_cast<std::uint8_t>(fileId)};
         const Bytes o = InstOptions(options);
@@ -69,7 +71,7 @@ protected:
         data.push_back(static_cast<std::uint8_t>(text.size() >> 8));
         data.push_back(static_cast<std::uint8_t>(text.size()));
         data.insert(data.end(), text.begin(), text.end());
-        return Send("INST", data);
+        return Send("INST", data, sign);
     }
 
     std::string Get(const std::string& path)
@@ -128,6 +130,34 @@ TEST_F(SignsimPanel, ThePngAtAFixedVirtualTimeIsTheModelsFrame)
     EXPECT_NE(json.find("\"running\":1,\"source\":\"default\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"clock\":\"2026-12-13T10:20:31\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"virtual_ms\":1250"), std::string::npos) << json;
+}
+
+// Two signs of one signsim, each with a panel of its own under /signs/K/.
+class SignsimPanelFleet : public SignsimPanel {
+protected:
+    SignsimPanelFleet() : SignsimPanel({"--frozen", "--panel", "64x16", "--signs", "2"}) {}
+};
+
+TEST_F(SignsimPanelFleet, EachSignShowsItsOwnProgramUnderItsNumber)
+{
+    ASSERT_EQ(Inst(3, "[FC1]Hi", TextOptions{.action = MoveLeft, .speed = Fast}, 1), 0x00);
+    Advance(1250);
+
+    const std::string second = Get("/signs/1/state.json");
+    EXPECT_NE(second.find("\"running\":3,\"source\":\"default\""), std::string::npos) << second;
+    const std::string first = Get("/signs/0/state.json");
+    EXPECT_NE(first.find("\"running\":null"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"virtual_ms\":1250"), std::string::npos) << first;  // /advance moved both
+    EXPECT_EQ(Get("/state.json"), first);
+    EXPECT_EQ(Get("/panel.png"), Get("/signs/0/panel.png"));
+    EXPECT_NE(Get("/signs/1/panel.png"), Get("/signs/0/panel.png"));
+
+    for (const char* path :
+         {"/signs/2/state.json", "/signs/2/panel.png", "/signs/99999999999999999999/state.json"}) {
+        const auto result = http_.Get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 404) << path;
+    }
 }
 
 TEST_F(SignsimPanel, APramSwitchChangesThePanel)
