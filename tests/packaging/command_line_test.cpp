@@ -23,11 +23,8 @@ struct Program {
 
 std::vector<Program> Programs()
 {
-    std::vector<Program> programs{{"signsim", true},
-                                  {"signlink-cli", true},
-                                  {"bench-links", false},
-                                  {"bench-library", false},
-                                  {"bench-fonts", false}};
+    std::vector<Program> programs{{"signsim", true},      {"signlink-cli", true},   {"signfleet", true},
+                                  {"bench-links", false}, {"bench-library", false}, {"bench-fonts", false}};
 #ifdef SIGN_WITH_BENCH
     programs.push_back({"signbench", true});
     programs.push_back({"bench-images", false});
