@@ -77,7 +77,7 @@ double ModelFramesPerSecond()
     const auto start = Clock::now();
     std::size_t lit = 0;
     while (Clock::now() - start < std::chrono::seconds(3)) {
-        const display::LedFrame frame = model.Render(state, frames * 33LL);
+        const display::LedFrame frame = model.Render(state, frames * 33LL).frame;
         lit += static_cast<std::size_t>(frame.leds[static_cast<std::size_t>(frames % 1024) + 64 * 1024] !=
                                         display::LedColour::Off);
         ++frames;

@@ -8,8 +8,6 @@
 namespace display {
 namespace {
 
-long long MsFor(long long steps, int speed) { return (std::max(0LL, steps) * 1000 + speed - 1) / speed; }
-long long Steps(long long ms, int speed) { return ms * speed / 1000; }
 long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // A fixed scramble of an LED's place and a step, the same on every machine.
@@ -31,68 +29,6 @@ LedColour ColourOfPixel(const std::uint8_t* rgb)
     // Each die is on when its channel is at least half.
     const int dies = (rgb[0] >= 128 ? 1 : 0) | (rgb[1] >= 128 ? 2 : 0) | (rgb[2] >= 128 ? 4 : 0);
     return static_cast<LedColour>(dies);
-}
-
-struct Placement {
-    int x = 0;
-    int y = 0;
-    enum class Filter { None, Snow, Twinkle, Hidden } filter = Filter::None;
-    long long snowMs = 0;       // Snow: time into the entry
-    long long entryMs = 0;      // Snow: the entry's length
-    long long twinkleStep = 0;  // Twinkle: the pattern's number
-};
-
-Placement Place(const PlayOptions& o, const RunPlan& plan, int tw, int th, int w, int h, long long t)
-{
-    const int restX = tw <= w ? (w - tw) / 2 : 0;
-    const int restY = th <= h ? (h - th) / 2 : 0;
-    Placement p{restX, restY};
-    const bool entering = t < plan.entryMs;
-    const bool leaving = t >= plan.entryMs + plan.holdMs;
-    const long long in = Steps(t, o.speed);
-    const long long out = Steps(t - plan.entryMs - plan.holdMs, o.speed);
-    const auto at = [](long long v) { return static_cast<int>(std::clamp(v, -1'000'000LL, 1'000'000LL)); };
-    switch (o.action) {
-        case Action::MoveLeft:
-            if (entering) p.x = at(std::max<long long>(restX, w - in));
-            if (leaving) p.x = at(restX - out);
-            break;
-        case Action::MoveRight:
-            if (entering) p.x = at(std::min<long long>(restX, -tw + in));
-            if (leaving) p.x = at(restX + out);
-            break;
-        case Action::MoveUp:
-            if (entering) p.y = at(std::max<long long>(restY, h - in));
-            if (leaving) p.y = at(restY - out);
-            break;
-        case Action::MoveDown:
-            if (entering) p.y = at(std::min<long long>(restY, -th + in));
-            if (leaving) p.y = at(restY + out);
-            break;
-        case Action::ScrollLeft:
-            p.x = at(w - in);
-            break;
-        case Action::ScrollUp:
-            p.y = at(h - in);
-            break;
-        case Action::Snow:
-            if (entering) {
-                p.filter = Placement::Filter::Snow;
-                p.snowMs = t;
-                p.entryMs = plan.entryMs;
-            }
-            break;
-        case Action::Twinkle:
-            p.filter = Placement::Filter::Twinkle;
-            p.twinkleStep = in / PanelModel::kTwinkleSteps;
-            break;
-        case Action::HoldFlash:
-            if ((t / PanelModel::kFlashHalfMs) % 2 == 1) p.filter = Placement::Filter::Hidden;
-            break;
-        case Action::Hold:
-            break;
-    }
-    return p;
 }
 
 bool Passes(const Placement& p, int x, int y)
@@ -127,34 +63,6 @@ const char* PlaySourceName(PlaySource source)
             break;
     }
     return "none";
-}
-
-RunPlan PlanRun(const PlayOptions& o, int tw, int th, int w, int h)
-{
-    const int restX = tw <= w ? (w - tw) / 2 : 0;
-    const int restY = th <= h ? (h - th) / 2 : 0;
-    const long long hold = std::max<long long>(o.stayMs, PanelModel::kMinHoldMs);
-    switch (o.action) {
-        case Action::MoveLeft:
-            return {MsFor(w - restX, o.speed), hold, MsFor(restX + tw, o.speed)};
-        case Action::MoveRight:
-            return {MsFor(restX + tw, o.speed), hold, MsFor(w - restX, o.speed)};
-        case Action::MoveUp:
-            return {MsFor(h - restY, o.speed), hold, MsFor(restY + th, o.speed)};
-        case Action::MoveDown:
-            return {MsFor(restY + th, o.speed), hold, MsFor(h - restY, o.speed)};
-        case Action::ScrollLeft:
-            return {MsFor(w + tw, o.speed), 0, 0};
-        case Action::ScrollUp:
-            return {MsFor(h + th, o.speed), 0, 0};
-        case Action::Snow:
-            return {MsFor(h, o.speed), hold, 0};
-        case Action::Hold:
-        case Action::Twinkle:
-        case Action::HoldFlash:
-            break;
-    }
-    return {0, hold, 0};
 }
 
 PanelModel::PanelModel(int width, int height, Vocabulary vocabulary, std::shared_ptr<const PanelFonts> fonts)
@@ -249,7 +157,8 @@ void PanelModel::DrawText(LedFrame& frame, const PanelState& state, std::span<co
     const LaidText text = LayOutText(bytes, options, context, *fonts_);
     const RunPlan plan = PlanRun(options, text.width, text.height, rect.width, rect.height);
     const long long t = plan.Total() > 0 ? localMs % plan.Total() : 0;
-    const Placement place = Place(options, plan, text.width, text.height, rect.width, rect.height, t);
+    const Placement place =
+        Place(options, plan, RunSpan(text.width, text.height, rect.width, rect.height), t);
     if (place.filter == Placement::Filter::Hidden) return;
     const int right = rect.x + rect.width;
     const int bottom = rect.y + rect.height;
@@ -342,12 +251,30 @@ void PanelModel::DrawEvent(LedFrame& frame, const PanelState& state, const Event
     if (event.flashing && (elapsed / kFlashHalfMs) % 2 == 1) fill(AreaRect(*event.flashing));
 }
 
-LedFrame PanelModel::Render(const PanelState& state, long long virtualMs) const
+PanelView PanelModel::Render(const PanelState& state, long long virtualMs) const
 {
-    LedFrame frame(width_, height_);
+    PanelView view{LedFrame(width_, height_), {}};
+    LedFrame& frame = view.frame;
+    Playing& playing = view.playing;
+    if (state.event) {
+        playing.source = PlaySource::Event;
+        playing.fileId = state.event->startFileId;
+    }
+    // What plays from the programs and tables, also under the id, the countdown or a dark panel.
+    std::optional<Slot> slot;
+    if (!state.event) {
+        const std::vector<std::uint16_t> ids = Order(state, playing.source);
+        slot = Current(state, ids, playing.source, std::max(0LL, virtualMs - state.playStartMs));
+        if (slot) {
+            playing.fileId = slot->fileId;
+            const ProgramView& program = state.programs.at(slot->fileId);
+            if (!program.picture)
+                playing.problems = ResolveOptions(InstOptionCodes(program.options), vocabulary_).problems;
+        }
+    }
     if (!state.power) {
         frame.brightness = 0;
-        return frame;
+        return view;
     }
     frame.brightness = state.autoBrightness ? kFullBrightness : std::clamp(state.brightnessLevel, 0, 7) + 1;
     const Rect whole{0, 0, width_, height_};
@@ -368,35 +295,19 @@ LedFrame PanelModel::Render(const PanelState& state, long long virtualMs) const
         options.colour = LedColour::Red;
         DrawText(frame, state, std::vector<std::uint8_t>(text.begin(), text.end()), options, whole, 0,
                  virtualMs);
-        return frame;
+        return view;
     }
     if (state.event) {
         DrawEvent(frame, state, *state.event, virtualMs);
-        return frame;
+        return view;
     }
-    PlaySource source = PlaySource::None;
-    const std::vector<std::uint16_t> ids = Order(state, source);
-    const auto slot = Current(state, ids, source, std::max(0LL, virtualMs - state.playStartMs));
     if (slot) DrawProgram(frame, state, state.programs.at(slot->fileId), whole, slot->localMs, virtualMs);
-    return frame;
+    return view;
 }
 
 Playing PanelModel::WhatPlays(const PanelState& state, long long virtualMs) const
 {
-    Playing playing;
-    if (state.event) {
-        playing.source = PlaySource::Event;
-        playing.fileId = state.event->startFileId;
-        return playing;
-    }
-    const std::vector<std::uint16_t> ids = Order(state, playing.source);
-    const auto slot = Current(state, ids, playing.source, std::max(0LL, virtualMs - state.playStartMs));
-    if (!slot) return playing;
-    playing.fileId = slot->fileId;
-    const ProgramView& program = state.programs.at(slot->fileId);
-    if (!program.picture)
-        playing.problems = ResolveOptions(InstOptionCodes(program.options), vocabulary_).problems;
-    return playing;
+    return Render(state, virtualMs).playing;
 }
 
 }  // namespace display

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/action_effects.h"
 #include "display/led_frame.h"
 #include "display/panel_fonts.h"
 #include "display/panel_state.h"
@@ -25,6 +26,12 @@ struct Playing {
     std::vector<std::string> problems;    // options of that program the panel could not read
 };
 
+// What the panel shows at a virtual time: its LEDs and what plays on them.
+struct PanelView {
+    LedFrame frame;
+    Playing playing;
+};
+
 // The panel: a pure function of the sign's state and a virtual time. The timing of
 // every action is the README's timing table.
 class PanelModel {
@@ -40,7 +47,9 @@ public:
     int Height() const { return height_; }
     const Vocabulary& Words() const { return vocabulary_; }
 
-    LedFrame Render(const PanelState& state, long long virtualMs) const;
+    // The frame and what plays at one virtual time, worked out together.
+    PanelView Render(const PanelState& state, long long virtualMs) const;
+    // What plays alone (the same as Render's).
     Playing WhatPlays(const PanelState& state, long long virtualMs) const;
 
 private:
@@ -68,15 +77,5 @@ private:
     Vocabulary vocabulary_;
     std::shared_ptr<const PanelFonts> fonts_;
 };
-
-// How long one run of a laid-out text lasts in a rectangle, and where the text
-// stands at a time into the run: the timing table in code.
-struct RunPlan {
-    long long entryMs = 0;
-    long long holdMs = 0;
-    long long exitMs = 0;
-    long long Total() const { return entryMs + holdMs + exitMs; }
-};
-RunPlan PlanRun(const PlayOptions& options, int textWidth, int textHeight, int rectWidth, int rectHeight);
 
 }  // namespace display

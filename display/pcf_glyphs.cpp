@@ -117,4 +117,6 @@ std::optional<GlyphFont> ReadPcfGlyphs(std::span<const std::uint8_t> bytes, std:
     return font;
 }
 
+bool PcfGlyphsReadable() { return true; }
+
 }  // namespace display

@@ -13,5 +13,7 @@ namespace display {
 // FreeType, every glyph in a cell of the font's widest advance and deepest ascent and
 // descent; nullopt with a message when the bytes are no PCF font.
 std::optional<GlyphFont> ReadPcfGlyphs(std::span<const std::uint8_t> bytes, std::string& error);
+// Whether this build reads PCF fonts at all (the Windows one has no FreeType).
+bool PcfGlyphsReadable();
 
 }  // namespace display

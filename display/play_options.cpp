@@ -4,36 +4,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "display/action_effects.h"
+
 namespace display {
 namespace {
-
-struct NamedAction {
-    const char* name;
-    Action action;
-};
-
-// The shipped vocabulary's action names, English and Chinese.
-constexpr std::array kActions{
-    NamedAction{"HOLD", Action::Hold},
-    NamedAction{"MOVE_LEFT", Action::MoveLeft},
-    NamedAction{"MOVE_RIGHT", Action::MoveRight},
-    NamedAction{"MOVE_UP", Action::MoveUp},
-    NamedAction{"MOVE_DOWN", Action::MoveDown},
-    NamedAction{"SCROLL_LEFT", Action::ScrollLeft},
-    NamedAction{"SCROLL_UP", Action::ScrollUp},
-    NamedAction{"SNOW", Action::Snow},
-    NamedAction{"TWINKLE", Action::Twinkle},
-    NamedAction{"HOLD_FLASH", Action::HoldFlash},
-    NamedAction{"静止", Action::Hold},
-    NamedAction{"左移", Action::MoveLeft},
-    NamedAction{"右移", Action::MoveRight},
-    NamedAction{"上移", Action::MoveUp},
-    NamedAction{"下移", Action::MoveDown},
-    NamedAction{"连续左移", Action::ScrollLeft},
-    NamedAction{"连续上移", Action::ScrollUp},
-    NamedAction{"飘雪", Action::Snow},
-    NamedAction{"闪烁", Action::Twinkle},
-};
 
 // The timing table's speeds (README): each name twice the LEDs a second of the next.
 constexpr std::array<std::pair<const char*, int>, 10> kSpeeds{{{"Fastest", 128},
@@ -200,15 +174,9 @@ PlayOptions ResolveOptions(const OptionCodes& codes, const Vocabulary& vocabular
     PlayOptions play;
     std::vector<std::string>& problems = play.problems;
     if (const std::string* name = NameAt(vocabulary.actions, codes.action, "action", problems)) {
-        play.action = Action::Hold;
-        bool found = false;
-        for (const NamedAction& known : kActions) {
-            if (*name == known.name) {
-                play.action = known.action;
-                found = true;
-            }
-        }
-        if (!found) problems.push_back("action \"" + *name + "\" is not one the panel plays; it holds");
+        const std::optional<Action> action = ActionOfName(*name);
+        play.action = action.value_or(Action::Hold);
+        if (!action) problems.push_back("action \"" + *name + "\" is not one the panel plays; it holds");
     }
     if (const std::string* name = NameAt(vocabulary.speeds, codes.speed, "speed", problems)) {
         const int speed = SpeedOfName(*name);

@@ -8,6 +8,7 @@
 #include "platform/stream_io.h"
 #include "sim/command_line.h"
 #include "sim/families.h"
+#include "sim/panel/panel_front.h"
 #include "sim/replay/replay_family.h"
 #include "sim/sign/sign.h"
 #include "sim/wire/pty_link.h"
@@ -15,7 +16,7 @@
 #include "sim/wire/sim_log.h"
 #include "sim/wire/tcp_listener.h"
 #ifdef SIGNSIM_PANEL_HTTP
-#include "sim/http/panel_front.h"
+#include "sim/http/http_panel.h"
 #endif
 
 namespace {
@@ -126,15 +127,28 @@ int main(int argc, char** argv)
     settings.ptyBaud = config.baud;
     sim::Server server(log, config.faults, config.faultCount, settings);
 
-#ifdef SIGNSIM_PANEL_HTTP
     std::unique_ptr<sim::PanelFront> panel;
     if (sim::PanelFront::Wanted(config) && !(panel = sim::PanelFront::Start(everySign, config, error))) {
         std::cerr << "signsim: " << error << '\n';
         return 1;
     }
+#ifdef SIGNSIM_PANEL_HTTP
+    // Declared after the panel, so it stops serving before the panel goes.
+    std::unique_ptr<sim::HttpPanel> http;
+    if (config.http) {
+        http = sim::HttpPanel::Start(*panel->Services().front(), config.http->host, config.http->port, error,
+                                     panel->Services());
+        if (!http) {
+            std::cerr << "signsim: " << error << '\n';
+            return 1;
+        }
+        if (!sim::IsLoopbackAddress(http->Host()))
+            std::cerr << "signsim: warning: serving the panel on " << http->Host() << ":" << http->Port()
+                      << ", where other machines can reach it\n";
+    }
 #else
-    if (config.http || !config.gifFile.empty()) {
-        std::cerr << "signsim: this signsim was built without its panel (--http, --render-gif)\n";
+    if (config.http) {
+        std::cerr << "signsim: this signsim was built without its HTTP panel (--http)\n";
         return 1;
     }
 #endif
@@ -146,7 +160,7 @@ int main(int argc, char** argv)
     }
     if (pty) ready += " pty=" + pty->SlavePath();
 #ifdef SIGNSIM_PANEL_HTTP
-    if (panel) ready += panel->ReadyWords();
+    if (http) ready += " http=" + http->Host() + ":" + std::to_string(http->Port());
 #endif
     std::cout << ready << std::endl;
 

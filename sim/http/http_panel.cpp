@@ -7,10 +7,9 @@
 #include <chrono>
 
 #include "platform/stream_io.h"
-#include "sim/files/image_decode.h"
-#include "sim/files/png_file.h"
 #include "sim/http/connection_pool.h"
-#include "sim/http/panel_json.h"
+#include "sim/panel/frame_sink.h"
+#include "sim/panel/panel_json.h"
 
 namespace sim {
 
@@ -22,25 +21,6 @@ public:
 
 namespace {
 
-std::vector<std::uint8_t> PanelPng(const display::LedFrame& frame)
-{
-    RgbPicture picture{frame.width, frame.height, {}};
-    picture.rgb.reserve(frame.leds.size() * 3);
-    for (display::LedColour led : frame.leds) {
-        const display::Rgb rgb = display::LitRgb(led, frame.brightness);
-        picture.rgb.insert(picture.rgb.end(), {rgb.r, rgb.g, rgb.b});
-    }
-    return EncodePng(picture);
-}
-
-// The state without its ever-changing virtual time, to tell when it changed.
-std::string WithoutTime(const std::string& json)
-{
-    const std::size_t at = json.find("\"virtual_ms\":");
-    const std::size_t end = json.find(',', at);
-    return at == std::string::npos ? json : json.substr(0, at) + json.substr(end);
-}
-
 // Whether a request announces a body longer than kLongestBody (or a length that is no number).
 bool BodyTooLong(const httplib::Request& req)
 {
@@ -49,6 +29,25 @@ bool BodyTooLong(const httplib::Request& req)
     std::uint64_t length = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
     return error != std::errc() || end != text.data() + text.size() || length > HttpPanel::kLongestBody;
+}
+
+// Before the body is read: a body too long to be meant for the panel stays unread.
+httplib::Server::HandlerResponse RefuseLongBodies(const httplib::Request& req, httplib::Response& res)
+{
+    if (req.has_header("Transfer-Encoding")) {
+        // A chunked body has no length to check before it is read.
+        res.status = 411;
+        res.set_content("the panel takes request bodies only with their Content-Length\n", "text/plain");
+    } else if (BodyTooLong(req)) {
+        res.status = 413;
+        res.set_content("the panel takes request bodies of at most " +
+                            std::to_string(HttpPanel::kLongestBody) + " bytes\n",
+                        "text/plain");
+    } else {
+        return httplib::Server::HandlerResponse::Unhandled;
+    }
+    res.set_header("Connection", "close");
+    return httplib::Server::HandlerResponse::Handled;
 }
 
 // The sign a /signs/K/ path names; null with a 404 when there is no sign K.
@@ -86,9 +85,12 @@ std::shared_ptr<const HttpPanel::LiveShot> HttpPanel::Live()
     if (!live_ || now - liveAt_ >= std::chrono::milliseconds(1000 / kFramesPerSecond)) {
         const PanelService::Shot shot = service_.Take();
         auto live = std::make_shared<LiveShot>();
-        live->frame = FrameJson(shot.frame);
-        live->state = StateJson(shot, service_.Frozen());
-        live->stateKey = WithoutTime(live->state);
+        live->frame = JsonText(FrameJson(shot.frame));
+        PanelJson state = StateJson(shot, service_.Frozen());
+        live->state = JsonText(state);
+        // The state without its ever-changing virtual time, to tell when it changed.
+        state.erase("virtual_ms");
+        live->stateKey = JsonText(state);
         live_ = std::move(live);
         liveAt_ = now;
     }
@@ -149,110 +151,117 @@ HttpPanel::~HttpPanel()
 
 void HttpPanel::Routes()
 {
+    using Route = void (HttpPanel::*)(const httplib::Request&, httplib::Response&);
+    const auto handler = [this](Route route) {
+        return httplib::Server::Handler(
+            [this, route](const httplib::Request& req, httplib::Response& res) { (this->*route)(req, res); });
+    };
     httplib::Server& s = *server_;
-    // Before the body is read: a body too long to be meant for the panel stays unread.
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (req.has_header("Transfer-Encoding")) {
-            // A chunked body has no length to check before it is read.
-            res.status = 411;
-            res.set_content("the panel takes request bodies only with their Content-Length\n", "text/plain");
-        } else if (BodyTooLong(req)) {
-            res.status = 413;
-            res.set_content(
-                "the panel takes request bodies of at most " + std::to_string(kLongestBody) + " bytes\n",
-                "text/plain");
-        } else {
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        res.set_header("Connection", "close");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    s.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string(PanelPage()), "text/html; charset=utf-8");
-    });
-    s.Get("/panel.png", [this](const httplib::Request&, httplib::Response& res) {
-        const std::vector<std::uint8_t> png = PanelPng(service_.Take().frame);
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(std::string(png.begin(), png.end()), "image/png");
-    });
-    s.Get("/state.json", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(StateJson(service_.Take(), service_.Frozen()), "application/json");
-    });
+    s.set_pre_routing_handler(RefuseLongBodies);
+    s.Get("/", &HttpPanel::Page);
+    s.Get("/panel.png", handler(&HttpPanel::Png));
+    s.Get("/state.json", handler(&HttpPanel::State));
     // Sign K of a fleet, counted from 0 (the first port or bus id is sign 0).
-    s.Get(R"(/signs/(\d+)/panel\.png)", [this](const httplib::Request& req, httplib::Response& res) {
-        if (PanelService* sign = SignOf(req, signs_, res)) {
-            const std::vector<std::uint8_t> png = PanelPng(sign->Take().frame);
-            res.set_header("Cache-Control", "no-store");
-            res.set_content(std::string(png.begin(), png.end()), "image/png");
-        }
-    });
-    s.Get(R"(/signs/(\d+)/state\.json)", [this](const httplib::Request& req, httplib::Response& res) {
-        if (PanelService* sign = SignOf(req, signs_, res)) {
-            res.set_header("Cache-Control", "no-store");
-            res.set_content(StateJson(sign->Take(), sign->Frozen()), "application/json");
-        }
-    });
-    s.Post("/advance", [this](const httplib::Request& req, httplib::Response& res) {
-        if (!service_.Frozen()) {
-            res.status = 409;
-            res.set_content("the virtual clock follows the host; start signsim with --frozen\n",
-                            "text/plain");
-            return;
-        }
-        long long ms = -1;
-        try {
-            std::size_t used = 0;
-            const std::string text = req.get_param_value("ms");
-            ms = std::stoll(text, &used);
-            if (used != text.size()) ms = -1;
-        } catch (const std::exception&) {
-            ms = -1;
-        }
-        if (ms < 0 || ms > 86'400'000LL * 366) {
-            res.status = 400;
-            res.set_content("advance wants ms=N, a number of milliseconds from 0\n", "text/plain");
-            return;
-        }
-        for (PanelService* sign : signs_) sign->Advance(ms);
-        res.set_content(StateJson(service_.Take(), true), "application/json");
-    });
-    s.Get("/events", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-        auto place = std::make_shared<EventStreamPlace>(eventStreams_);
-        if (eventStreams_ > eventStreamCap_) {
-            res.status = 503;
-            res.set_header("Retry-After", "5");
-            res.set_header("Connection", "close");
-            res.set_content("the panel serves at most " + std::to_string(eventStreamCap_) +
-                                " live pages at once; close one and reload\n",
-                            "text/plain");
-            return;
-        }
-        // Each client gets the latest frame when it differs from the last one it
-        // got; nothing queues, so a client that stops reading costs one blocked
-        // write until the write timeout drops it.
-        auto sent = std::make_shared<std::pair<LiveShot, LiveShot>>();  // the last frame and state sent
-        auto next = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-        res.set_chunked_content_provider(
-            "text/event-stream", [this, place, sent, next](std::size_t, httplib::DataSink& sink) {
-                std::this_thread::sleep_until(*next);
-                *next += std::chrono::milliseconds(1000 / kFramesPerSecond);
-                if (stopping_) return false;
-                const std::shared_ptr<const LiveShot> live = Live();
-                if (live->frame != sent->first.frame) {
-                    const std::string message = "event: frame\ndata: " + live->frame + "\n\n";
-                    if (!sink.write(message.data(), message.size())) return false;
-                    sent->first = *live;
-                }
-                if (live->stateKey != sent->second.stateKey) {
-                    const std::string message = "event: state\ndata: " + live->state + "\n\n";
-                    if (!sink.write(message.data(), message.size())) return false;
-                    sent->second = *live;
-                }
-                return true;
-            });
-    });
+    s.Get(R"(/signs/(\d+)/panel\.png)", handler(&HttpPanel::SignPng));
+    s.Get(R"(/signs/(\d+)/state\.json)", handler(&HttpPanel::SignState));
+    s.Post("/advance", handler(&HttpPanel::Advance));
+    s.Get("/events", handler(&HttpPanel::Events));
+}
+
+void HttpPanel::Page(const httplib::Request&, httplib::Response& res)
+{
+    res.set_content(std::string(PanelPage()), "text/html; charset=utf-8");
+}
+
+void HttpPanel::Png(const httplib::Request&, httplib::Response& res) { PngOf(service_, res); }
+
+void HttpPanel::State(const httplib::Request&, httplib::Response& res) { StateOf(service_, res); }
+
+void HttpPanel::SignPng(const httplib::Request& req, httplib::Response& res)
+{
+    if (PanelService* sign = SignOf(req, signs_, res)) PngOf(*sign, res);
+}
+
+void HttpPanel::SignState(const httplib::Request& req, httplib::Response& res)
+{
+    if (PanelService* sign = SignOf(req, signs_, res)) StateOf(*sign, res);
+}
+
+void HttpPanel::PngOf(PanelService& service, httplib::Response& res)
+{
+    PngFrame png;
+    png.Add(service.Take().frame);
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(png.Bytes(), "image/png");
+}
+
+void HttpPanel::StateOf(PanelService& service, httplib::Response& res)
+{
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(JsonText(StateJson(service.Take(), service.Frozen())), "application/json");
+}
+
+void HttpPanel::Advance(const httplib::Request& req, httplib::Response& res)
+{
+    if (!service_.Frozen()) {
+        res.status = 409;
+        res.set_content("the virtual clock follows the host; start signsim with --frozen\n", "text/plain");
+        return;
+    }
+    long long ms = -1;
+    try {
+        std::size_t used = 0;
+        const std::string text = req.get_param_value("ms");
+        ms = std::stoll(text, &used);
+        if (used != text.size()) ms = -1;
+    } catch (const std::exception&) {
+        ms = -1;
+    }
+    if (ms < 0 || ms > 86'400'000LL * 366) {
+        res.status = 400;
+        res.set_content("advance wants ms=N, a number of milliseconds from 0\n", "text/plain");
+        return;
+    }
+    for (PanelService* sign : signs_) sign->Advance(ms);
+    res.set_content(JsonText(StateJson(service_.Take(), true)), "application/json");
+}
+
+void HttpPanel::Events(const httplib::Request&, httplib::Response& res)
+{
+    res.set_header("Cache-Control", "no-store");
+    auto place = std::make_shared<EventStreamPlace>(eventStreams_);
+    if (eventStreams_ > eventStreamCap_) {
+        res.status = 503;
+        res.set_header("Retry-After", "5");
+        res.set_header("Connection", "close");
+        res.set_content("the panel serves at most " + std::to_string(eventStreamCap_) +
+                            " live pages at once; close one and reload\n",
+                        "text/plain");
+        return;
+    }
+    // Each client gets the latest frame when it differs from the last one it got;
+    // nothing queues, so a client that stops reading costs one blocked write until
+    // the write timeout drops it.
+    auto sent = std::make_shared<std::pair<LiveShot, LiveShot>>();  // the last frame and state sent
+    auto next = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    res.set_chunked_content_provider(
+        "text/event-stream", [this, place, sent, next](std::size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_until(*next);
+            *next += std::chrono::milliseconds(1000 / kFramesPerSecond);
+            if (stopping_) return false;
+            const std::shared_ptr<const LiveShot> live = Live();
+            if (live->frame != sent->first.frame) {
+                const std::string message = "event: frame\ndata: " + live->frame + "\n\n";
+                if (!sink.write(message.data(), message.size())) return false;
+                sent->first = *live;
+            }
+            if (live->stateKey != sent->second.stateKey) {
+                const std::string message = "event: state\ndata: " + live->state + "\n\n";
+                if (!sink.write(message.data(), message.size())) return false;
+                sent->second = *live;
+            }
+            return true;
+        });
 }
 
 }  // namespace sim

@@ -13,6 +13,11 @@
 
 #include "sim/panel/panel_service.h"
 
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
 namespace sim {
 
 class PanelServer;
@@ -65,6 +70,16 @@ private:
         std::string stateKey;  // the state without its ever-changing virtual time
     };
     void Routes();
+    // The routes, one handler each.
+    static void Page(const httplib::Request& req, httplib::Response& res);
+    void Png(const httplib::Request& req, httplib::Response& res);
+    void State(const httplib::Request& req, httplib::Response& res);
+    void SignPng(const httplib::Request& req, httplib::Response& res);
+    void SignState(const httplib::Request& req, httplib::Response& res);
+    void Advance(const httplib::Request& req, httplib::Response& res);
+    void Events(const httplib::Request& req, httplib::Response& res);
+    static void PngOf(PanelService& service, httplib::Response& res);
+    static void StateOf(PanelService& service, httplib::Response& res);
     // The latest shot, made anew at most kFramesPerSecond times a second.
     std::shared_ptr<const LiveShot> Live();
 

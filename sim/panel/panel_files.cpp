@@ -16,6 +16,17 @@ std::optional<std::string> ReadWhole(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::shared_ptr<const display::PanelFonts> WithGbk(std::shared_ptr<display::PanelFonts> fonts,
+                                                   std::string& error)
+{
+    fonts->gbk = display::GbkTable::Build();
+    if (fonts->gbk.Empty()) {
+        error = "the C library has no GBK converter";
+        return nullptr;
+    }
+    return fonts;
+}
+
 }  // namespace
 
 std::shared_ptr<const display::PanelFonts> LoadPanelFonts(const PanelFontFiles& files, std::string& error)
@@ -33,6 +44,8 @@ std::shared_ptr<const display::PanelFonts> LoadPanelFonts(const PanelFontFiles& 
         return nullptr;
     }
     fonts->unifont = std::move(*unifont);
+    // A build that reads no PCF fonts draws the small ASCII sizes with Unifont, scaled.
+    if (!display::PcfGlyphsReadable()) return WithGbk(std::move(fonts), error);
     for (auto [path, font] :
          {std::pair{&files.fixed5x7, &fonts->fixed5x7}, std::pair{&files.fixed6x12, &fonts->fixed6x12}}) {
         const auto bytes = ReadWhole(*path);
@@ -48,12 +61,7 @@ std::shared_ptr<const display::PanelFonts> LoadPanelFonts(const PanelFontFiles& 
         }
         *font = std::move(*pcf);
     }
-    fonts->gbk = display::GbkTable::Build();
-    if (fonts->gbk.Empty()) {
-        error = "the C library has no GBK converter";
-        return nullptr;
-    }
-    return fonts;
+    return WithGbk(std::move(fonts), error);
 }
 
 std::optional<display::Vocabulary> LoadVocabulary(const std::string& path, std::string& error)

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,19 +42,12 @@ public:
     const display::PanelModel& Model() const { return model_; }
 
 private:
-    // A downloaded picture file and, once a panel thread needed it, its pixels.
-    struct PictureSlot {
-        explicit PictureSlot(display::SharedBytes bytes) : file(std::move(bytes)) {}
-        const display::SharedBytes file;
-        std::once_flag decoded;
-        std::shared_ptr<const display::Picture> picture;
-    };
-
     // After an answer: a snapshot when what plays may have changed, so its play
     // starts at the time of that answer.
     void NoteAnswer();
-    // The families' state, shared rather than copied under the sign's lock. Pictures
-    // are decoded (once) only withPictures, so an answer never waits for one.
+    // The state the families describe, shared rather than copied under the sign's
+    // lock. Pictures are decoded (once, by their family) only withPictures, so an
+    // answer never waits for one.
     display::PanelState Snapshot(long long nowMs, bool withPictures);
 
     Sign& sign_;
@@ -69,7 +61,6 @@ private:
     long long playStartMs_ = 0;
     std::optional<Clock::time_point> clockSetAt_;
     display::SignClock clock_;
-    std::map<std::uint16_t, std::shared_ptr<PictureSlot>> pictures_;
     std::uint64_t playChangesSeen_ = 0;
 };
 

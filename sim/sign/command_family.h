@@ -10,6 +10,8 @@
 
 namespace sim {
 
+class PanelSource;
+
 // A frame the virtual sign accepted: escapes undone, length and check verified.
 struct Request {
     std::uint16_t signId = 0;
@@ -48,6 +50,8 @@ public:
         (void)bytes;
         return false;
     }
+    // The family's part of the panel, or nullptr for a family the panel does not show.
+    virtual const PanelSource* Panel() const { return nullptr; }
 };
 
 }  // namespace sim

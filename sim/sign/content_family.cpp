@@ -289,3 +289,27 @@ Reply ContentFamily::Mwrd(const std::vector<std::uint8_t>& data)
 }
 
 }  // namespace sim
+
+namespace sim {
+
+void ContentFamily::Describe(PanelDraft& draft) const
+{
+    display::PanelState& state = draft.state;
+    const auto table = [&](const std::optional<Selection>& selection, int loops, int seconds) {
+        return selection ? std::optional(display::TableView{ProgramsIn(*selection), loops, seconds})
+                         : std::nullopt;
+    };
+    state.ramTable = table(ramTable_, ramTiming_.loops, ramTiming_.seconds);
+    state.flashTable = table(flashTable_, 0, 0);
+    for (int i = 0; i < kRamVariables; ++i) state.ramVariables[static_cast<std::size_t>(i)] = RamVariable(i);
+    for (int i = 0; i < kFlashVariables; ++i) state.flashVariables.push_back(FlashVariable(i));
+    // The programs are shared, not copied: the sign waits for none of them.
+    draft.afterwards.push_back([programs = programs_](display::PanelState& s) {
+        for (const auto& [id, program] : *programs)
+            s.programs.emplace_hint(
+                s.programs.end(), id,
+                display::ProgramView{program.Hidden(), program.text, program.options, nullptr});
+    });
+}
+
+}  // namespace sim

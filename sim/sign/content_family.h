@@ -9,6 +9,7 @@
 
 #include "display/shared_bytes.h"
 #include "sim/sign/command_family.h"
+#include "sim/sign/panel_source.h"
 #include "sim/sign/sign_memory.h"
 
 namespace sim {
@@ -18,7 +19,7 @@ namespace sim {
 // PRAM and PLAY choose what runs; VRAM and VROM write the string variables; MRED and
 // MWRD read and write memory (flash variable i lies at 0xA000 + 32 i, RAM variable n
 // is memory 0x10 + n). Each program takes one file id.
-class ContentFamily : public CommandFamily {
+class ContentFamily : public CommandFamily, public PanelSource {
 public:
     static constexpr std::uint8_t kStatusRejected = 0x01;  // the request's data are not a valid request
     static constexpr std::uint8_t kStatusNotFound = 0x02;  // no such program, or none left to list
@@ -58,6 +59,9 @@ public:
     explicit ContentFamily(std::shared_ptr<SignMemory> memory = std::make_shared<SignMemory>());
 
     std::optional<Reply> Handle(const Request& request) override;
+    const PanelSource* Panel() const override { return this; }
+    void Describe(PanelDraft& draft) const override;
+    void Mark(PanelMarks& marks) const override { marks.playChanges += playChanges_; }
     // Keeps a program that came another way (a downloaded image file) under its id.
     void StoreProgram(std::uint16_t fileId, Program program)
     {

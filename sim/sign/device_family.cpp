@@ -239,3 +239,23 @@ Reply DeviceFamily::OnBeep(const std::vector<std::uint8_t>& data)
 }
 
 }  // namespace sim
+
+namespace sim {
+
+void DeviceFamily::Describe(PanelDraft& draft) const
+{
+    display::PanelState& state = draft.state;
+    state.power = PowerOn();
+    state.autoBrightness = BrightnessAuto();
+    state.brightnessLevel = BrightnessLevel();
+    if (ShowingId()) state.shownId = ShownId();
+    const Countdown countdown = CountdownNow();
+    state.countdown.shown = countdown.state != CountdownState::Stopped;
+    state.countdown.running = countdown.state == CountdownState::Running;
+    state.countdown.remainingSeconds = countdown.remainingSeconds;
+    state.countdown.atMs = draft.nowMs;
+    draft.clockSetAt = setAt_;
+    draft.clockSetSeconds = setSeconds_;
+}
+
+}  // namespace sim

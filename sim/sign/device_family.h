@@ -9,12 +9,13 @@
 
 #include "display/civil_time.h"
 #include "sim/sign/command_family.h"
+#include "sim/sign/panel_source.h"
 
 namespace sim {
 
 // The sign's clock, countdown and device settings: TIME, TCNT, BRIG, BAUD, PWON,
 // STID, UPDT (left by the two bytes "a2" outside a frame), QVER, GADC and BEEP.
-class DeviceFamily : public CommandFamily {
+class DeviceFamily : public CommandFamily, public PanelSource {
 public:
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
@@ -53,6 +54,9 @@ public:
 
     std::optional<Reply> Handle(const Request& request) override;
     bool HandleUnframed(std::span<const std::uint8_t> bytes) override;
+    const PanelSource* Panel() const override { return this; }
+    void Describe(PanelDraft& draft) const override;
+    void Mark(PanelMarks& marks) const override { marks.clockSetAt = setAt_; }
 
     // The state, as a sign's display and panel would show it.
     Civil ClockNow() const;

@@ -112,3 +112,31 @@ Reply EventFamily::Header(std::uint8_t sub, const std::vector<std::uint8_t>& pay
 }
 
 }  // namespace sim
+
+namespace sim {
+namespace {
+
+display::Area AreaOf(const EventFamily::Area& area) { return {area.x, area.width, area.y, area.height}; }
+
+}  // namespace
+
+void EventFamily::Describe(PanelDraft& draft) const
+{
+    if (!eventMode_) return;
+    display::EventView view;
+    view.startFileId = startFileId_;
+    for (const Window& w : windows_) {
+        if (!w.defined) continue;
+        view.windows.push_back({AreaOf(w.area), w.options, w.asciiFont, w.asianFont, w.text, w.linkedFileId});
+    }
+    if (screen_.cleared) view.cleared = AreaOf(screen_.cleared->first);
+    if (screen_.flash && screen_.flash->second) view.flashing = AreaOf(screen_.flash->first);
+    if (screen_.moved)
+        view.moved =
+            display::EventView::Move{(*screen_.moved)[0], (*screen_.moved)[1] == 1, (*screen_.moved)[2] == 1};
+    view.directText = screen_.directText;
+    if (screen_.directArea) view.directArea = AreaOf(*screen_.directArea);
+    draft.state.event = std::move(view);
+}
+
+}  // namespace sim

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "sim/sign/command_family.h"
+#include "sim/sign/panel_source.h"
 
 namespace sim {
 
 // EVEN: the sign's event mode with up to seven text windows, each holding a text or
 // a link to a stored program, and the screen operations on areas of its memories.
-class EventFamily : public CommandFamily {
+class EventFamily : public CommandFamily, public PanelSource {
 public:
     static constexpr std::uint8_t kStatusRejected = 0x01;
     static constexpr std::size_t kWindows = 7;
@@ -46,6 +47,9 @@ public:
     };
 
     std::optional<Reply> Handle(const Request& request) override;
+    const PanelSource* Panel() const override { return this; }
+    void Describe(PanelDraft& draft) const override;
+    void Mark(PanelMarks& marks) const override { marks.playChanges += playChanges_; }
 
     bool InEventMode() const { return eventMode_; }
     // The file id "Event" started with; nullopt after the plain initial status.

@@ -18,6 +18,16 @@ constexpr std::size_t kPageBytes = 248;
 constexpr std::size_t kAliasAt = 11;
 constexpr std::size_t kAliasBytes = 16;
 
+// A picture file's pixels for the panel; nullptr for a file that is no picture it reads.
+std::shared_ptr<const display::Picture> DecodePicture(std::span<const std::uint8_t> file)
+{
+    auto picture = DecodeObmp(file);
+    if (!picture) picture = DecodeXbmp(file);
+    if (!picture) return nullptr;
+    return std::make_shared<const display::Picture>(
+        display::Picture{picture->width, picture->height, std::move(picture->rgb)});
+}
+
 }  // namespace
 
 OgifFamily::~OgifFamily() = default;
@@ -112,12 +122,18 @@ std::shared_future<void> OgifFamily::Finish(Download& download)
     StoredFile& file = files_[download.programId];
     file.fileType = download.fileType;
     file.bytes = program.text;
+    pictures_[download.programId] = std::make_shared<PictureSlot>(file.bytes, &DecodePicture);
     programs_.StoreProgram(download.programId, std::move(program));
     // The store works on its own thread; only the answer to this page waits for it,
     // so the file is there once the download is answered, and nobody else waits.
     if (!store_) return {};
     return store_->Post({storeFolder_ + "/" + std::to_string(download.programId), file.fileType, file.bytes})
         .value_or(std::shared_future<void>());
+}
+
+void OgifFamily::Describe(PanelDraft& draft) const
+{
+    for (const auto& [id, picture] : pictures_) draft.pictures.emplace_back(id, picture);
 }
 
 void OgifFamily::WaitForStores()

@@ -11,6 +11,7 @@
 
 #include "sim/sign/command_family.h"
 #include "sim/sign/content_family.h"
+#include "sim/sign/panel_source.h"
 
 namespace sim {
 
@@ -32,7 +33,7 @@ class StoreWriter;
 // answers each data page with its own number, "done" answers the header page with
 // FFFF, "skip" asks for a page beyond the next, "silent:K" leaves data page K and
 // every later page unanswered.
-class OgifFamily : public CommandFamily {
+class OgifFamily : public CommandFamily, public PanelSource {
 public:
     static constexpr std::uint8_t kStatusRejected = 0x01;    // not an OGIF page
     static constexpr std::uint8_t kStatusOutOfOrder = 0x03;  // not the page the sign asked for
@@ -48,6 +49,8 @@ public:
     ~OgifFamily() override;
 
     std::optional<Reply> Handle(const Request& request) override;
+    const PanelSource* Panel() const override { return this; }
+    void Describe(PanelDraft& draft) const override;
 
     const std::map<std::uint16_t, StoredFile>& Files() const { return files_; }
     // The file's extension by its type byte and content: OBMP and XBMP files are
@@ -79,6 +82,8 @@ private:
     long silentFrom_ = 0;
     std::optional<Download> download_;
     std::map<std::uint16_t, StoredFile> files_;
+    // The files' pixels for the panel, each decoded once when a panel first shows it.
+    std::map<std::uint16_t, std::shared_ptr<PictureSlot>> pictures_;
     std::unique_ptr<StoreWriter> store_;  // with a store folder only
 };
 

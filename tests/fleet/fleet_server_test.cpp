@@ -35,9 +35,10 @@ testsupport::SimProcess StartSim(std::vector<std::string> extra = {})
 }
 
 // The alias of the program the sign says it runs, asked on a connection of its own.
-std::string RunningAlias(const testsupport::SimProcess& sim)
+std::string RunningAlias(const testsupport::SimProcess& sim, int sign = 0)
 {
-    const platform::UniqueFd fd = simtest::ConnectTcp(sim.TcpHost(), sim.TcpPort());
+    const platform::UniqueFd fd =
+        simtest::ConnectTcp(sim.TcpHost(), static_cast<std::uint16_t>(sim.TcpPort() + sign));
     simtest::WriteAll(fd.Get(), protocol::BuildAliasFrame(1, protocol::AliasRequest{}).bytes);
     simtest::Received reply = simtest::ReadReply(fd.Get(), 2000);
     const auto record = protocol::DecodeAliasReply(reply.bytes, static_cast<int>(reply.bytes.size()));
@@ -276,36 +277,39 @@ TEST(FleetLinks, SignsSharingASerialLineAreDrivenOneAtATime)
     testsupport::SimProcess::Options options;
     options.tcp = false;
     options.ptyLink = dir.File("bus");
+    options.extraArgs = {"--bus-ids", "3-4", "--baud", "115200"};
     const testsupport::SimProcess sim(options);
     FleetProcess fleet({"--db", dir.File("fleet.db")});
     for (int id : {3, 4}) {
         const json body{{"link", "serial"}, {"device", sim.PtyPath()}, {"baud", 115200}, {"id", id}};
         ASSERT_EQ(Request(fleet, "PUT", "/api/signs/bus" + std::to_string(id), body.dump()).status, 201);
     }
-    ASSERT_EQ(Request(fleet, "POST", "/api/messages",
-                      json{{"signs", {"bus3", "bus4"}}, {"message", {{"text", "On the bus"}}}}.dump())
-                  .status,
-              202);
+    // Each sign on the line gets its own message and answers for itself alone.
+    ASSERT_EQ(Request(fleet, "PUT", "/api/signs/bus3/message", Message("Three")).status, 202);
+    ASSERT_EQ(Request(fleet, "PUT", "/api/signs/bus4/message", Message("Four")).status, 202);
     EXPECT_TRUE(WaitFor(
         [&] { return StateIs(fleet, "bus3", "confirmed") && StateIs(fleet, "bus4", "confirmed"); }, 5s));
-    EXPECT_EQ(Sign(fleet, "bus3")["device"], sim.PtyPath());
-    EXPECT_EQ(Sign(fleet, "bus3")["baud"], 115200);
+    const json three = Sign(fleet, "bus3");
+    const json four = Sign(fleet, "bus4");
+    EXPECT_EQ(three["shows"]["alias"], three["desired"]["alias"]);
+    EXPECT_EQ(four["shows"]["alias"], four["desired"]["alias"]);
+    EXPECT_NE(three["shows"]["alias"], four["shows"]["alias"]);
+    EXPECT_EQ(three["device"], sim.PtyPath());
+    EXPECT_EQ(three["baud"], 115200);
     EXPECT_EQ(Metric(fleet, "signfleet_exchange_failures_total"), 0);
 }
 
 TEST(FleetStore, KillDuringARolloutLosesNothingAndResendsNothingNeedlessly)
 {
     testsupport::TempDir dir;
-    std::vector<std::unique_ptr<testsupport::SimProcess>> sims;
-    for (int i = 0; i < 4; ++i)
-        sims.push_back(std::make_unique<testsupport::SimProcess>(testsupport::SimProcess::Options{}));
+    const auto sims = StartSim({"--signs", "4"});
     const std::vector<std::string> args{"--db", dir.File("fleet.db")};
     long long revision = 0;
     {
         FleetProcess fleet(args);
         for (int i = 0; i < 4; ++i)
             ASSERT_EQ(
-                Request(fleet, "PUT", "/api/signs/s" + std::to_string(i), TcpSign(sims[i]->TcpPort())).status,
+                Request(fleet, "PUT", "/api/signs/s" + std::to_string(i), TcpSign(sims.TcpPort() + i)).status,
                 201);
         ASSERT_EQ(Request(fleet, "POST", "/api/messages",
                           json{{"all", true}, {"message", {{"text", "One"}}}}.dump())
@@ -326,7 +330,7 @@ TEST(FleetStore, KillDuringARolloutLosesNothingAndResendsNothingNeedlessly)
             EXPECT_TRUE(WaitFor([&] { return StateIs(fleet, name, "confirmed"); }, 5s)) << name;
         }
         alias = Sign(fleet, "s0")["desired"]["alias"];
-        for (const auto& sim : sims) EXPECT_EQ(RunningAlias(*sim), alias);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(RunningAlias(sims, i), alias) << i;
         EXPECT_EQ(fleet.Stop(SIGTERM), 0);
     }
     // Every sign runs its message: the next start only reads them back.

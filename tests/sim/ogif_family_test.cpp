@@ -127,6 +127,38 @@ TEST_F(OgifFamilyTest, ANewHeaderPageStartsAgain)
     EXPECT_EQ(family.Files().at(200).bytes, second);
 }
 
+// The panel's picture of a file is kept with the file: every look at the panel
+// shares it (decoded once), and a file downloaded anew under the id brings its own.
+TEST_F(OgifFamilyTest, ThePanelSharesOnePictureSlotPerDownloadedFile)
+{
+    const auto download = [&](const Bytes& file) {
+        Header(Fields(file.size()));
+        for (std::uint16_t page = 0; page < images::OgifPageCount(file.size()); ++page)
+            Page(Fields(file.size()), page, file);
+    };
+    const auto describe = [&] {
+        sim::PanelDraft draft;
+        family.Describe(draft);
+        content.Describe(draft);
+        for (const auto& fill : draft.afterwards) fill(draft.state);
+        return draft;
+    };
+    EXPECT_EQ(family.Panel(), &family);
+    download(Pattern(300));
+    const sim::PanelDraft first = describe();
+    ASSERT_EQ(first.pictures.size(), 1u);
+    EXPECT_EQ(first.pictures[0].first, 200);
+    EXPECT_TRUE(first.state.programs.at(200).text.SameBuffer(first.pictures[0].second->File()));
+    EXPECT_EQ(describe().pictures[0].second, first.pictures[0].second);
+    EXPECT_EQ(first.pictures[0].second->Picture(), nullptr);  // a pattern is no picture
+
+    download(Pattern(20));
+    const sim::PanelDraft again = describe();
+    ASSERT_EQ(again.pictures.size(), 1u);
+    EXPECT_NE(again.pictures[0].second, first.pictures[0].second);
+    EXPECT_TRUE(again.state.programs.at(200).text.SameBuffer(again.pictures[0].second->File()));
+}
+
 TEST_F(OgifFamilyTest, ExtensionByTypeAndContent)
 {
     const Bytes obmp = {0x86, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA7, 0x00, 0x00,

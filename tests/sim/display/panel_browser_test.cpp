@@ -50,7 +50,7 @@ TEST(PanelInABrowser, TheCanvasShowsTheFrameOfThePng)
 
     display::PanelState state;
     state.programs[1] = TextProgram(text, {});
-    const std::string expected = display::FrameText(Model(32, 8).Render(state, 0));
+    const std::string expected = display::FrameText(Model(32, 8).Render(state, 0).frame);
     ASSERT_NE(expected.find('C'), std::string::npos);
 
     const testsupport::TempDir profile("panel-browser");

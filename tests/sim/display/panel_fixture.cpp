@@ -1,5 +1,9 @@
 #include "tests/sim/display/panel_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 #include "sim/panel/panel_files.h"
@@ -53,6 +57,12 @@ std::string Grid(const display::LedFrame& frame)
     std::string text = display::FrameText(frame);
     if (!text.empty()) text.pop_back();
     return text;
+}
+
+void Expect(const std::string& name, const display::LedFrame& frame, const std::string& golden)
+{
+    if (std::getenv("PANEL_PRINT")) std::cout << "GOLDEN " << name << "\n" << Grid(frame) << "\nEND\n";
+    EXPECT_EQ(Grid(frame), golden) << name;
 }
 
 }  // namespace paneltest

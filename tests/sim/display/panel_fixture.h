@@ -41,4 +41,12 @@ display::PanelModel Model(int width, int height);
 // The frame as the golden grids are written: rows joined by '\n'.
 std::string Grid(const display::LedFrame& frame);
 
+// Checks a frame against its golden grid. Set PANEL_PRINT=1 to print every frame as
+// the golden grids are written.
+void Expect(const std::string& name, const display::LedFrame& frame, const std::string& golden);
+inline void Expect(const std::string& name, const display::PanelView& view, const std::string& golden)
+{
+    Expect(name, view.frame, golden);
+}
+
 }  // namespace paneltest

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <iostream>
-
 #include "tests/sim/display/panel_fixture.h"
 
 namespace {
@@ -12,13 +9,6 @@ namespace {
 using namespace paneltest;
 using display::LedFrame;
 using display::PanelState;
-
-// Set PANEL_PRINT=1 to print every frame as the golden grids are written.
-void Expect(const std::string& name, const LedFrame& frame, const std::string& golden)
-{
-    if (std::getenv("PANEL_PRINT")) std::cout << "GOLDEN " << name << "\n" << Grid(frame) << "\nEND\n";
-    EXPECT_EQ(Grid(frame), golden) << name;
-}
 
 PanelState OneProgram(const std::string& text, const TextOptions& options)
 {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <iostream>
 
 #include "display/panel_model.h"
 #include "tests/sim/display/panel_fixture.h"
@@ -14,12 +12,6 @@ using display::LedColour;
 using display::LedFrame;
 using display::PanelState;
 using display::PlaySource;
-
-void Expect(const std::string& name, const LedFrame& frame, const std::string& golden)
-{
-    if (std::getenv("PANEL_PRINT")) std::cout << "GOLDEN " << name << "\n" << Grid(frame) << "\nEND\n";
-    EXPECT_EQ(Grid(frame), golden) << name;
-}
 
 PanelState OneProgram(const std::string& text, const TextOptions& options = {})
 {
@@ -265,7 +257,7 @@ TEST(PanelDevice, PowerOffIsDark)
     const auto model = Model(6, 7);
     PanelState state = OneProgram("X");
     state.power = false;
-    const LedFrame frame = model.Render(state, 0);
+    const LedFrame frame = model.Render(state, 0).frame;
     EXPECT_EQ(frame.brightness, 0);
     Expect("power_off", frame, R"(......
 ......
@@ -336,7 +328,7 @@ TEST(PanelDevice, BrightnessLevelsLightInEighths)
     for (const auto& c : cases) {
         state.autoBrightness = c.automatic;
         state.brightnessLevel = c.level;
-        const LedFrame frame = model.Render(state, 0);
+        const LedFrame frame = model.Render(state, 0).frame;
         EXPECT_EQ(frame.brightness, c.eighths);
         EXPECT_EQ(display::LitRgb(LedColour::Red, frame.brightness).r, c.red);
     }
@@ -430,7 +422,7 @@ TEST(PanelErrors, AnOptionPositionOutsideTheVocabularyPlaysTheFirstEntry)
 {
     const auto model = Model(12, 7);
     PanelState state = OneProgram("Hi", {.action = 0xFF, .colour = 0xFF});
-    EXPECT_EQ(model.Render(state, 0), model.Render(OneProgram("Hi"), 0));
+    EXPECT_EQ(model.Render(state, 0).frame, model.Render(OneProgram("Hi"), 0).frame);
     const auto problems = model.WhatPlays(state, 0).problems;
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], "action position 255 is not in the vocabulary");
@@ -441,7 +433,7 @@ TEST(PanelErrors, AFontCodeOutsideTheVocabularyPlaysTheFirstFont)
 {
     const auto model = Model(12, 7);
     PanelState state = OneProgram("Hi", {.asciiFont = 0x0999, .asianFont = 0x0999});
-    EXPECT_EQ(model.Render(state, 0), model.Render(OneProgram("Hi"), 0));
+    EXPECT_EQ(model.Render(state, 0).frame, model.Render(OneProgram("Hi"), 0).frame);
     const auto problems = model.WhatPlays(state, 0).problems;
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0], "ASCII font code 2457 is not in the vocabulary");

@@ -100,6 +100,7 @@ protected:
         const std::vector<std::uint8_t> png = sim::EncodePng(picture);
         return {png.begin(), png.end()};
     }
+    static std::string Png(const display::PanelView& view) { return Png(view.frame); }
 
     testsupport::SimProcess sim_;
     httplib::Client http_;
@@ -122,7 +123,7 @@ TEST_F(SignsimPanel, ThePngAtAFixedVirtualTimeIsTheModelsFrame)
     // IHDR: one pixel per LED.
     EXPECT_EQ(static_cast<unsigned char>(png[19]), kWidth);
     EXPECT_EQ(static_cast<unsigned char>(png[23]), kHeight);
-    const auto frame = Model(kWidth, kHeight).Render(state, 1250);
+    const auto frame = Model(kWidth, kHeight).Render(state, 1250).frame;
     EXPECT_NE(Grid(frame).find('G'), std::string::npos);
     EXPECT_EQ(png, Png(frame)) << Grid(frame);
 
@@ -204,7 +205,7 @@ TEST_F(SignsimPanel, PlayAndClockCountFromTheAnswerThatChangedThem)
     display::PanelState state;
     state.programs[1] = TextProgram("Hi", options);
     state.playStartMs = 1250;
-    const auto frame = Model(kWidth, kHeight).Render(state, 2250);
+    const auto frame = Model(kWidth, kHeight).Render(state, 2250).frame;
     EXPECT_EQ(Get("/panel.png"), Png(frame)) << Grid(frame);
 
     // The same program stored again is no change; another text is, at the time of its answer.
@@ -247,7 +248,7 @@ TEST_F(SignsimPanel, ADownloadedPictureIsShown)
     display::PanelState state;
     state.programs[200].picture =
         std::make_shared<const display::Picture>(display::Picture{width, height, picture->rgb});
-    const auto frame = Model(kWidth, kHeight).Render(state, 0);
+    const auto frame = Model(kWidth, kHeight).Render(state, 0).frame;
     EXPECT_NE(Grid(frame).find_first_not_of(".\n"), std::string::npos) << Grid(frame);
     EXPECT_EQ(Get("/panel.png"), Png(frame)) << Grid(frame);
 }

@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "sim/command_line.h"
-#include "sim/http/http_panel.h"
+#include "sim/panel/frame_sink.h"
 #include "sim/panel/panel_service.h"
 #include "sim/sign/sign.h"
 
 namespace sim {
 
-// What signsim runs for its panel: the model with its fonts and vocabulary, the
-// HTTP front of --http and the recorder of --render-gif.
+// What signsim runs for its panel: the model with its fonts and vocabulary and the
+// recorder of --render-gif; the HTTP front of --http (sim/http) serves its service.
 class PanelFront {
 public:
     static constexpr int kGifFrameMs = 100;
 
     // Whether the command line asks for the panel at all.
     static bool Wanted(const SimConfig& config) { return config.http || !config.gifFile.empty(); }
-    // Loads the fonts and vocabulary and starts listening, with a panel for each
-    // sign (the first is /panel.png, sign K /signs/K/panel.png); nullptr and a
-    // message (a missing font file names its Debian package) when it cannot.
+    // Loads the fonts and vocabulary, with a panel for each sign, and starts
+    // recording the first; nullptr and a message (a missing font file names its
+    // Debian package) when it cannot.
     static std::unique_ptr<PanelFront> Start(const std::vector<Sign*>& signs, const SimConfig& config,
                                              std::string& error);
 
@@ -32,16 +32,18 @@ public:
     PanelFront(const PanelFront&) = delete;
     PanelFront& operator=(const PanelFront&) = delete;
 
-    // " http=HOST:PORT" for the ready line, or nothing.
-    std::string ReadyWords() const;
+    // Every sign's panel, the first first (the HTTP front's /signs/K/).
+    std::vector<PanelService*> Services() const;
 
 private:
     // startMs is taken before the recorder's thread runs, so the recording begins
     // at the ready line however late the thread is scheduled.
     void Record(std::string path, long seconds, long long startMs);
+    // Hands the sink a frame at every frameMs of virtual time from startMs on until
+    // count frames are in; an error message, empty when all went in.
+    std::string Feed(FrameSink& sink, long long count, long long startMs);
 
     std::vector<std::unique_ptr<PanelService>> services_;  // the first is the one recorded
-    std::unique_ptr<HttpPanel> http_;
     std::atomic<bool> stopping_{false};
     std::thread recorder_;
 };

@@ -1,11 +1,10 @@
-#include "sim/http/panel_front.h"
+#include "sim/panel/panel_front.h"
 
 #include <chrono>
 #include <iostream>
 
-#include "sim/http/panel_gif.h"
 #include "sim/panel/panel_files.h"
-#include "sim/wire/tcp_listener.h"
+#include "sim/panel/panel_gif.h"
 
 namespace sim {
 
@@ -17,21 +16,11 @@ std::unique_ptr<PanelFront> PanelFront::Start(const std::vector<Sign*>& signs, c
     const auto vocabulary = LoadVocabulary(config.vocabularyFile, error);
     if (!vocabulary) return nullptr;
     std::vector<std::unique_ptr<PanelService>> services;
-    std::vector<PanelService*> panels;
-    for (Sign* sign : signs) {
+    for (Sign* sign : signs)
         services.push_back(std::make_unique<PanelService>(
             *sign, display::PanelModel(config.panelWidth, config.panelHeight, *vocabulary, fonts),
             config.frozen));
-        panels.push_back(services.back().get());
-    }
     auto front = std::make_unique<PanelFront>(std::move(services), config);
-    if (config.http) {
-        front->http_ = HttpPanel::Start(*panels.front(), config.http->host, config.http->port, error, panels);
-        if (!front->http_) return nullptr;
-        if (!IsLoopbackAddress(front->http_->Host()))
-            std::cerr << "signsim: warning: serving the panel on " << front->http_->Host() << ":"
-                      << front->http_->Port() << ", where other machines can reach it\n";
-    }
     if (!config.gifFile.empty())
         front->recorder_ =
             std::thread(&PanelFront::Record, front.get(), config.gifFile,
@@ -44,16 +33,31 @@ PanelFront::PanelFront(std::vector<std::unique_ptr<PanelService>> services, cons
 {
 }
 
+std::vector<PanelService*> PanelFront::Services() const
+{
+    std::vector<PanelService*> services;
+    for (const auto& service : services_) services.push_back(service.get());
+    return services;
+}
+
 PanelFront::~PanelFront()
 {
     stopping_ = true;
     if (recorder_.joinable()) recorder_.join();
-    http_.reset();
 }
 
-std::string PanelFront::ReadyWords() const
+std::string PanelFront::Feed(FrameSink& sink, long long count, long long start)
 {
-    return http_ ? " http=" + http_->Host() + ":" + std::to_string(http_->Port()) : "";
+    long long written = 0;
+    while (!stopping_ && written < count) {
+        const PanelService::Shot shot = services_.front()->Take();
+        while (written < count && start + written * kGifFrameMs <= shot.virtualMs) {
+            if (std::string error = sink.Add(shot.frame); !error.empty()) return error;
+            ++written;
+        }
+        if (written < count) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return written == count ? sink.Finish() : std::string();
 }
 
 // Takes a frame at every kGifFrameMs of virtual time from now on (as the clock
@@ -62,26 +66,14 @@ std::string PanelFront::ReadyWords() const
 void PanelFront::Record(std::string path, long seconds, long long start)
 {
     const long long count = seconds * 1000 / kGifFrameMs;
-    std::unique_ptr<PanelGifWriter> gif;
     std::string error;
-    long long written = 0;
-    while (!stopping_ && written < count) {
-        const PanelService::Shot shot = services_.front()->Take();
-        if (!gif &&
-            !(gif = PanelGifWriter::Open(path, shot.frame.width, shot.frame.height, kGifFrameMs, error)))
-            break;
-        while (written < count && start + written * kGifFrameMs <= shot.virtualMs) {
-            if (error = gif->Add(shot.frame); !error.empty()) break;
-            ++written;
-        }
-        if (!error.empty()) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (error.empty() && written == count) error = gif->Finish();
+    const std::unique_ptr<PanelGifWriter> gif = PanelGifWriter::Open(
+        path, services_.front()->Model().Width(), services_.front()->Model().Height(), kGifFrameMs, error);
+    if (gif) error = Feed(*gif, count, start);
     if (!error.empty())
         std::cerr << "signsim: " << error << '\n';
-    else if (written == count)
-        std::cerr << "signsim: wrote " << path << " (" << written << " frames)\n";
+    else if (gif->Frames() == count)
+        std::cerr << "signsim: wrote " << path << " (" << count << " frames)\n";
 }
 
 }  // namespace sim
