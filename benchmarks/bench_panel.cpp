@@ -25,6 +25,7 @@
 #include "display/panel_model.h"
 #include "platform/gbk.h"
 #include "platform/unique_fd.h"
+#include "protocol/content/inst_options.h"
 #include "protocol/wire_frame.h"
 #include "sim/panel/panel_files.h"
 #include "tests/support/run_program.h"
@@ -50,14 +51,12 @@ std::string LongText()
 // INST data bytes 3 to 30: SCROLL_LEFT, Fastest, ASCII 8x16, GB2312 16x16.
 std::vector<std::uint8_t> ScrollOptions()
 {
-    std::vector<std::uint8_t> o(28, 0x00);
-    o[11] = 0x01;
-    o[14] = 0x02;
-    o[15] = 0x10;
-    o[16] = 0x01;
-    o[17] = 0x02;
-    o[21] = 5;
-    return o;
+    protocol::content::InstOptions options;
+    options.asianFont = 0x0210;
+    options.asciiFont = 0x0102;
+    options.action = 5;  // SCROLL_LEFT
+    const std::vector<std::uint8_t> data = protocol::content::WriteInstOptions(options);
+    return {data.begin() + protocol::content::kInstKeptFrom, data.begin() + protocol::content::kInstKeptEnd};
 }
 
 double ModelFramesPerSecond()

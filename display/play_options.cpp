@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "display/action_effects.h"
+#include "protocol/content/inst_options.h"
+#include "protocol/content/markup_token.h"
+#include "protocol/content/window_header.h"
 
 namespace display {
 namespace {
@@ -38,12 +41,6 @@ constexpr std::array<std::pair<const char*, LedColour>, 16> kColours{{{"Red", Le
                                                                       {"白色", LedColour::White},
                                                                       {"黑色", LedColour::Off}}};
 
-int Word(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return at + 1 < bytes.size() ? bytes[at] << 8 | bytes[at + 1] : 0;
-}
-int Byte(std::span<const std::uint8_t> bytes, std::size_t at) { return at < bytes.size() ? bytes[at] : 0; }
-
 // The name at a position, or the first name with a problem noted.
 const std::string* NameAt(const std::vector<std::string>& names, int position, const char* what,
                           std::vector<std::string>& problems)
@@ -76,27 +73,28 @@ FontSize FontOfCode(const std::vector<Vocabulary::Font>& fonts, int code, FontSi
 
 OptionCodes InstOptionCodes(std::span<const std::uint8_t> options)
 {
-    // INST data offsets less 3: seconds 10, colour 16, Asian font 17, ASCII font 19,
-    // stay 23, action 24, background 25, speed 26.
+    const protocol::content::InstOptions inst =
+        protocol::content::ReadInstOptions(options, protocol::content::kInstKeptFrom);
     OptionCodes codes;
-    codes.seconds = Word(options, 7);
-    codes.colour = Byte(options, 13);
-    codes.asianFont = Word(options, 14);
-    codes.asciiFont = Word(options, 16);
-    codes.stay = Byte(options, 20);
-    codes.action = Byte(options, 21);
-    codes.speed = Byte(options, 23);
+    codes.seconds = inst.seconds;
+    codes.colour = inst.colour;
+    codes.asianFont = inst.asianFont;
+    codes.asciiFont = inst.asciiFont;
+    codes.stay = inst.stay;
+    codes.action = inst.action;
+    codes.speed = inst.speed;
     return codes;
 }
 
 OptionCodes WindowOptionCodes(std::span<const std::uint8_t> options, int asciiFont, int asianFont)
 {
-    // Header bytes 7 to 15: action, speed, stay, times, memory, wrap, align, colour.
+    const protocol::content::WindowHeader header =
+        protocol::content::ReadWindowHeader(options, protocol::content::kWindowKeptFrom);
     OptionCodes codes;
-    codes.action = Byte(options, 0);
-    codes.speed = Byte(options, 1);
-    codes.stay = Byte(options, 2);
-    codes.colour = Byte(options, 7);
+    codes.action = header.action;
+    codes.speed = header.speed;
+    codes.stay = header.stay;
+    codes.colour = header.colour;
     codes.asciiFont = asciiFont;
     codes.asianFont = asianFont;
     return codes;
@@ -139,34 +137,13 @@ FontSize SizeOfFontName(const std::string& name)
 
 bool ColourOfCode(int code, LedColour& colour)
 {
-    switch (code) {
-        case 0:
-            colour = LedColour::Red;
-            return true;
-        case 1:
-            colour = LedColour::Green;
-            return true;
-        case 2:
-            colour = LedColour::Yellow;
-            return true;
-        case 3:
-            colour = LedColour::Blue;
-            return true;
-        case 7:
-            colour = LedColour::Pink;
-            return true;
-        case 8:
-            colour = LedColour::Cyan;
-            return true;
-        case 9:
-            colour = LedColour::White;
-            return true;
-        case 13:
-            colour = LedColour::Off;
-            return true;
-        default:
-            return false;
-    }
+    using protocol::content::SignColour;
+    const auto named = protocol::content::ColourOfCode(code);
+    if (!named) return false;
+    constexpr LedColour kLeds[] = {LedColour::Red,  LedColour::Green, LedColour::Yellow, LedColour::Blue,
+                                   LedColour::Pink, LedColour::Cyan,  LedColour::White,  LedColour::Off};
+    colour = kLeds[static_cast<int>(*named)];
+    return true;
 }
 
 PlayOptions ResolveOptions(const OptionCodes& codes, const Vocabulary& vocabulary)

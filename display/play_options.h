@@ -55,7 +55,7 @@ struct OptionCodes {
     int seconds = 0;
 };
 
-// The options of a text program: INST data bytes 3 to 30 as the sign keeps them.
+// The options of a text program: the INST option bytes the sign keeps (offsets 3 to 30).
 OptionCodes InstOptionCodes(std::span<const std::uint8_t> options);
 // The options of an event window: its header bytes 7 to 15 and its font codes.
 OptionCodes WindowOptionCodes(std::span<const std::uint8_t> options, int asciiFont, int asianFont);
@@ -69,8 +69,7 @@ LedColour ColourOfName(const std::string& name, bool& known);
 // The size written in a font name ("ASCII 8x16" is 8 x 16); nullopt-like {0,0} when none.
 FontSize SizeOfFontName(const std::string& name);
 
-// [FCn] colour codes: 0 red, 1 green, 2 yellow, 3 blue, 7 pink, 8 cyan, 9 white, 13
-// black; false for any other code.
+// The LED colour of an [FCn] colour code; false for a code that names no colour.
 bool ColourOfCode(int code, LedColour& colour);
 
 }  // namespace display

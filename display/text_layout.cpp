@@ -1,9 +1,10 @@
 #include "display/text_layout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
+
+#include "protocol/content/markup_token.h"
 
 namespace display {
 namespace {
@@ -59,9 +60,8 @@ public:
                 continue;
             }
             const std::uint8_t next = i + 1 < bytes.size() ? bytes[i + 1] : 0;
-            // A brace code: 80 + n div 16, then 10 + n mod 16 (no GBK trail byte is below 40).
-            if (braceCodes && next >= 0x10 && next <= 0x1F) {
-                Icon((b - 0x80) * 16 + (next - 0x10));
+            if (const auto icon = braceCodes ? protocol::content::ReadBraceCode(b, next) : std::nullopt) {
+                Icon(*icon);
                 ++i;
                 continue;
             }
@@ -94,17 +94,6 @@ private:
     LaidText text_;
 };
 
-std::optional<int> NumberAfter(std::string_view token, std::string_view prefix)
-{
-    if (token.size() <= prefix.size() || token.substr(0, prefix.size()) != prefix) return std::nullopt;
-    int value = 0;
-    const char* begin = token.data() + prefix.size();
-    const char* end = token.data() + token.size();
-    const auto [at, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || at != end) return std::nullopt;
-    return value;
-}
-
 std::string TwoDigits(int value)
 {
     const std::string digits = std::to_string(value % 100);
@@ -116,47 +105,68 @@ std::vector<std::uint8_t> UpToZero(const std::vector<std::uint8_t>& bytes)
     return {bytes.begin(), std::find(bytes.begin(), bytes.end(), 0)};
 }
 
-// Draws one markup token; false when it is not markup the sign knows.
-bool Markup(std::string_view token, Builder& out, const TextContext& context)
+// Draws one markup token (with its brackets); false when it is not markup the sign knows.
+bool Markup(std::string_view text, Builder& out, const TextContext& context)
 {
+    using protocol::content::MarkupKind;
+    const auto token = protocol::content::ReadMarkup(text);
+    if (!token) return false;
     const CivilTime& t = context.clock;
-    if (token == "DY")
-        out.Text(TwoDigits(t.year));
-    else if (token == "Dl")
-        out.Text(TwoDigits(t.month));
-    else if (token == "Dd")
-        out.Text(TwoDigits(t.day));
-    else if (token == "DHH")
-        out.Text(TwoDigits(t.hour));
-    else if (token == "DMM")
-        out.Text(TwoDigits(t.minute));
-    else if (token == "DSS")
-        out.Text(TwoDigits(t.second));
-    else if (token == "DH")
-        out.Text(std::to_string(t.hour));
-    else if (token == "DM")
-        out.Text(std::to_string(t.minute));
-    else if (token == "DS")
-        out.Text(std::to_string(t.second));
-    else if (token == "DW") {
-        static constexpr char32_t kDays[] = U"日一二三四五六";
-        out.Character(U'星');
-        out.Character(U'期');
-        out.Character(kDays[t.weekday % 7]);
-    } else if (const auto code = NumberAfter(token, "FC")) {
-        LedColour colour;
-        if (!ColourOfCode(*code, colour)) return false;
-        out.SetColour(colour);
-    } else if (const auto ram = NumberAfter(token, "Cv")) {
-        if (*ram < 0 || static_cast<std::size_t>(*ram) >= context.ramVariables.size()) return false;
-        out.Gbk(UpToZero(context.ramVariables[static_cast<std::size_t>(*ram)]), false);
-    } else if (const auto flash = NumberAfter(token, "CV")) {
-        if (*flash < 0 || static_cast<std::size_t>(*flash) >= context.flashVariables.size()) return false;
-        out.Gbk(UpToZero(context.flashVariables[static_cast<std::size_t>(*flash)]), false);
-    } else {
-        return false;
+    const auto variable = [&](std::span<const std::vector<std::uint8_t>> variables) {
+        if (token->number < 0 || static_cast<std::size_t>(token->number) >= variables.size()) return false;
+        out.Gbk(UpToZero(variables[static_cast<std::size_t>(token->number)]), false);
+        return true;
+    };
+    switch (token->kind) {
+        case MarkupKind::Year:
+            out.Text(TwoDigits(t.year));
+            return true;
+        case MarkupKind::Month:
+            out.Text(TwoDigits(t.month));
+            return true;
+        case MarkupKind::Day:
+            out.Text(TwoDigits(t.day));
+            return true;
+        case MarkupKind::Hour2:
+            out.Text(TwoDigits(t.hour));
+            return true;
+        case MarkupKind::Minute2:
+            out.Text(TwoDigits(t.minute));
+            return true;
+        case MarkupKind::Second2:
+            out.Text(TwoDigits(t.second));
+            return true;
+        case MarkupKind::Hour:
+            out.Text(std::to_string(t.hour));
+            return true;
+        case MarkupKind::Minute:
+            out.Text(std::to_string(t.minute));
+            return true;
+        case MarkupKind::Second:
+            out.Text(std::to_string(t.second));
+            return true;
+        case MarkupKind::Weekday: {
+            static constexpr char32_t kDays[] = U"日一二三四五六";
+            out.Character(U'星');
+            out.Character(U'期');
+            out.Character(kDays[t.weekday % 7]);
+            return true;
+        }
+        case MarkupKind::Colour: {
+            LedColour colour;
+            if (!ColourOfCode(token->number, colour)) return false;
+            out.SetColour(colour);
+            return true;
+        }
+        case MarkupKind::RamVariable:
+            return variable(context.ramVariables);
+        case MarkupKind::FlashVariable:
+            return variable(context.flashVariables);
+        case MarkupKind::Icon:
+        case MarkupKind::VariableColour:
+            return false;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -178,7 +188,7 @@ LaidText LayOutText(std::span<const std::uint8_t> bytes, const PlayOptions& opti
                       std::uint8_t{']'});
         if (close == bytes.end() || *close != ']') continue;
         const std::size_t end = static_cast<std::size_t>(close - bytes.begin());
-        const std::string token(bytes.begin() + static_cast<long>(i) + 1, close);
+        const std::string token(bytes.begin() + static_cast<long>(i), close + 1);
         out.Gbk(bytes.subspan(plainFrom, i - plainFrom), true);
         if (Markup(token, out, context)) {
             plainFrom = end + 1;

@@ -1,6 +1,7 @@
 #include "display/vocabulary.h"
 
 #include "platform/profile_text.h"
+#include "protocol/content/vocabulary_schema.h"
 
 namespace display {
 namespace {
@@ -17,25 +18,33 @@ long long IntOr(const platform::ProfileText& text, std::string_view section, std
     }
 }
 
-std::vector<std::string> Names(const platform::ProfileText& text, std::string_view section,
-                               const std::string& prefix)
-{
-    std::vector<std::string> names;
-    const long long count = IntOr(text, section, "COUNT", 0);
-    for (long long i = 0; i < count && i < 256; ++i)
-        names.push_back(text.Find(section, prefix + std::to_string(i)).value_or("@"));
-    return names;
-}
+// The settings text as the vocabularies' reader sees it: numbers as IntOr reads them.
+class TextValues : public protocol::content::SettingsValues {
+public:
+    explicit TextValues(const platform::ProfileText& text) : text_(text) {}
+    long long Number(std::string_view section, std::string_view key, long long fallback) const override
+    {
+        return IntOr(text_, section, key, fallback);
+    }
+    std::string Text(std::string_view section, std::string_view key, std::string_view fallback) const override
+    {
+        return text_.Find(section, key).value_or(std::string(fallback));
+    }
 
-std::vector<Vocabulary::Font> Fonts(const platform::ProfileText& text, std::string_view section, int fallback)
+private:
+    const platform::ProfileText& text_;
+};
+
+// A vocabulary longer than this is no settings file's: the rest is not read.
+constexpr long long kMostNames = 256;
+
+std::vector<Vocabulary::Font> Fonts(const protocol::content::SettingsValues& source,
+                                    protocol::content::VocabularyList list)
 {
     std::vector<Vocabulary::Font> fonts;
-    const long long count = IntOr(text, section, "COUNT", 0);
-    for (long long i = 0; i < count && i < 256; ++i) {
-        const std::string n = std::to_string(i);
-        fonts.push_back({text.Find(section, "FONT_NAME_" + n).value_or("@"),
-                         static_cast<int>(IntOr(text, section, "FONT_VALUE_" + n, fallback))});
-    }
+    for (const protocol::content::VocabularyFont& font :
+         protocol::content::ReadFonts(source, list, kMostNames))
+        fonts.push_back({font.name, static_cast<int>(font.code)});
     return fonts;
 }
 
@@ -43,16 +52,20 @@ std::vector<Vocabulary::Font> Fonts(const platform::ProfileText& text, std::stri
 
 Vocabulary ParseVocabulary(std::string_view settingsText)
 {
+    using protocol::content::VocabularyList;
     const platform::ProfileText text(settingsText);
-    // Without a LANGUAGE key the bench reads the names ending in "_cn_i".
-    const std::string language = text.Find("PROGRAM", "LANGUAGE").value_or("cn");
+    const TextValues source(text);
+    const std::string language = protocol::content::ReadLanguage(source);
+    const auto names = [&](VocabularyList list) {
+        return protocol::content::ReadVocabulary(source, list, language, kMostNames);
+    };
     Vocabulary vocabulary;
-    vocabulary.actions = Names(text, "ACTION", "ACT_NAME_" + language + "_");
-    vocabulary.colours = Names(text, "COLOR", "COLOR_NAME_" + language + "_");
-    vocabulary.speeds = Names(text, "SPEED", "SPEED_NAME_" + language + "_");
-    vocabulary.stays = Names(text, "STAY", "STAY_NAME_" + language + "_");
-    vocabulary.asciiFonts = Fonts(text, "FONTENG", 256);
-    vocabulary.asianFonts = Fonts(text, "FONTCHN", 528);
+    vocabulary.actions = names(VocabularyList::Action);
+    vocabulary.colours = names(VocabularyList::Color);
+    vocabulary.speeds = names(VocabularyList::Speed);
+    vocabulary.stays = names(VocabularyList::Stay);
+    vocabulary.asciiFonts = Fonts(source, VocabularyList::FontEng);
+    vocabulary.asianFonts = Fonts(source, VocabularyList::FontChn);
     return vocabulary;
 }
 

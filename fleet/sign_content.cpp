@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/gbk.h"
+#include "protocol/content/inst_options.h"
+#include "protocol/content/markup_token.h"
 #include "protocol/wire_frame.h"
 #include "protocol/words.h"
 
@@ -71,8 +73,8 @@ ProgramBytes ProgramTextBytes(std::string_view gbkText)
                     "the code {" + digits + "} is not a number from 0 to " + std::to_string(kMaxBraceCode);
                 return out;
             }
-            out.bytes.push_back(static_cast<std::uint8_t>(0x80 + v / 16));
-            out.bytes.push_back(static_cast<std::uint8_t>(0x10 + v % 16));
+            const auto code = protocol::content::BraceCodeBytes(static_cast<int>(v));
+            out.bytes.insert(out.bytes.end(), code.begin(), code.end());
         } else if (digits.size() < 10) {
             digits.push_back(static_cast<char>('0' + (b & 0x0F)));
         } else {
@@ -157,26 +159,20 @@ SignContent ComposeContent(const Message& message, const Vocabulary& vocabulary)
     }
     const bool holdFlash = message.action == "HOLD_FLASH";
     // The options and text decide the alias; the alias field is filled in after.
-    std::vector<std::uint8_t> d;
-    d.push_back(0x00);  // a normal program
-    protocol::PushWord(d, kFleetFileId);
-    d.insert(d.end(), 7, 0x00);
-    protocol::PushWord(d, 0);  // seconds: "Normal"
-    d.push_back(0x00);
-    d.push_back(static_cast<std::uint8_t>(kAliasBytes));
-    d.push_back(0x01);
-    d.push_back(0x00);
-    d.push_back(choices[3].position);
-    protocol::PushWord(d, asianFont);
-    protocol::PushWord(d, asciiFont);
-    d.push_back(0x00);
-    d.push_back(0x00);
-    d.push_back(choices[2].position);
-    d.push_back(holdFlash ? 0x01 : choices[0].position);
-    d.push_back(holdFlash ? 0xF4 : 0x00);
-    d.push_back(choices[1].position);
-    d.insert(d.end(), 4, 0x00);
-    protocol::PushWord(d, kAliasBytes + text.bytes.size());
+    protocol::content::InstOptions options;
+    options.programType = 0x00;  // a normal program
+    options.startFileId = kFleetFileId;
+    options.seconds = 0;  // "Normal"
+    options.aliasLength = static_cast<std::uint8_t>(kAliasBytes);
+    options.colour = choices[3].position;
+    options.asianFont = asianFont;
+    options.asciiFont = asciiFont;
+    options.stay = choices[2].position;
+    options.action = holdFlash ? 0x01 : choices[0].position;
+    options.background = holdFlash ? 0xF4 : 0x00;
+    options.speed = choices[1].position;
+    options.textLength = static_cast<std::uint16_t>(kAliasBytes + text.bytes.size());
+    std::vector<std::uint8_t> d = protocol::content::WriteInstOptions(options);
     std::vector<std::uint8_t> hashed = d;
     hashed.insert(hashed.end(), text.bytes.begin(), text.bytes.end());
     out.alias = ContentAlias(hashed);

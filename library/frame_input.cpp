@@ -64,25 +64,17 @@ FrameInput::FrameInput(std::string content) : content_(std::move(content))
         if (!values[static_cast<std::size_t>(number)]) values[static_cast<std::size_t>(number)] = value;
     };
     while (!rest.empty()) {
-        const std::size_t newline = rest.find('\n');
-        std::string_view line = rest.substr(0, newline);
-        rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
-        // A CR is a line end only before LF, as the settings writer reads lines.
-        if (newline != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string_view text = platform::TrimBlanks(line);
-        if (text.empty() || text.front() == ';' || text.front() == '#') continue;
-        if (text.front() == '[') {
-            const std::size_t close = text.find(']');
-            if (close == std::string_view::npos) continue;
-            const bool output = SameLetters(platform::TrimBlanks(text.substr(1, close - 1)), "output");
+        const std::string_view line = platform::TakeLine(rest).body;
+        const platform::ProfileLine read = platform::ReadProfileLine(line);
+        if (read.kind == platform::ProfileLine::Kind::Section) {
+            const bool output = SameLetters(read.name, "output");
             active = output && !seen;
             seen = seen || output;
             continue;
         }
-        const std::size_t equals = line.find('=');
-        if (!active || equals == std::string_view::npos) continue;
-        const std::string_view key = platform::TrimBlanks(line.substr(0, equals));
-        const std::string_view value = line.substr(equals + 1);
+        if (!active || read.kind != platform::ProfileLine::Kind::Key) continue;
+        const std::string_view key = read.name;
+        const std::string_view value = line.substr(read.valueAt);
         if (const auto frame = ReadFrameKey(key)) {
             keep(frame->data ? data_ : lengths_, frame->number, value);
         } else if (SameLetters(key, "frames") && !frames_) {

@@ -52,24 +52,14 @@ ProfileSnapshot::ProfileSnapshot(std::string_view content)
     std::string section;
     bool active = false;  // inside the first section of its name
     while (!content.empty()) {
-        const std::size_t newline = content.find('\n');
-        std::string_view line = content.substr(0, newline);
-        content = newline == std::string_view::npos ? std::string_view{} : content.substr(newline + 1);
-        // A CR is a line end only before LF, as the settings writer reads lines.
-        if (newline != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string_view text = TrimBlanks(line);
-        if (text.empty() || text.front() == ';' || text.front() == '#') continue;
-        if (text.front() == '[') {
-            const std::size_t close = text.find(']');
-            if (close == std::string_view::npos) continue;
-            section = Lower(TrimBlanks(text.substr(1, close - 1)));
+        const std::string_view body = platform::TakeLine(content).body;
+        const platform::ProfileLine line = platform::ReadProfileLine(body);
+        if (line.kind == platform::ProfileLine::Kind::Section) {
+            section = Lower(line.name);
             active = seenSections.insert(section).second;
-            continue;
+        } else if (line.kind == platform::ProfileLine::Kind::Key && active) {
+            values_.try_emplace(section + "\n" + Lower(line.name), std::string(body.substr(line.valueAt)));
         }
-        const std::size_t equals = line.find('=');
-        if (!active || equals == std::string_view::npos) continue;
-        values_.try_emplace(section + "\n" + Lower(TrimBlanks(line.substr(0, equals))),
-                            std::string(line.substr(equals + 1)));
     }
 }
 

@@ -26,6 +26,19 @@ int ClampedInt(long long value, long long low, long long high, int fallback)
     return value < low || value > high ? fallback : static_cast<int>(value);
 }
 
+// The serial port of SendFrame.cfg (its COM number already checked).
+struct SerialSetup {
+    std::string device;
+    long long baudRate = 0;
+};
+
+SerialSetup SerialSetupOf(const std::string& sendFramePath, const ProfileSnapshot& settings, long long com)
+{
+    return {
+        platform::SerialDeviceForPort(platform::Profile(sendFramePath), ClampedInt(com, INT_MIN, INT_MAX, 0)),
+        settings.Int(kComPort, kKeyBaudRate).value_or(kDefaultBaudRate)};
+}
+
 }  // namespace
 
 // The same for both links: `openLink` opens the serial port here, or hands over the
@@ -79,6 +92,16 @@ LibraryFiles LibraryFiles::In(const std::string& directory)
     return {at(kCmdSetFile), at(kSendFrameFile), at(kFrameInputFile), at(kFrameReturnFile)};
 }
 
+std::optional<std::string> SerialPortTrouble(const std::string& sendFramePath)
+{
+    const ProfileSnapshot settings = ProfileSnapshot::Load(sendFramePath);
+    if (!IsSerialLink(settings.Text(kSetup, kKeyCommuPort))) return std::nullopt;
+    const SerialSetup port = SerialSetupOf(sendFramePath, settings, settings.Int(kArgv, kKeyCom).value_or(0));
+    const auto opened = SerialLink::Open(port.device, port.baudRate, 0);
+    if (opened) return std::nullopt;
+    return opened.error().what;
+}
+
 int RunSend(const LibraryFiles& files, const SendOptions& options)
 {
     const ProfileSnapshot settings = ProfileSnapshot::Load(files.sendFrame);
@@ -93,16 +116,14 @@ int RunSend(const LibraryFiles& files, const SendOptions& options)
     if (IsSerialLink(settings.Text(kSetup, kKeyCommuPort))) {
         const long long com = settings.Int(kArgv, kKeyCom).value_or(0);
         if (com == 0 || screenId < 0 || screenId > 65535) return kSerialSettings;
-        const long long rate = settings.Int(kComPort, kKeyBaudRate).value_or(kDefaultBaudRate);
+        const SerialSetup port = SerialSetupOf(files.sendFrame, settings, com);
         const int wait = ClampedInt(settings.Int(kComPort, kKeyWaitTimeMs).value_or(kDefaultWaitTimeMs), 0,
                                     600000, kDefaultWaitTimeMs);
         const int timeout = options.readTimeoutMs != 0 ? options.readTimeoutMs : wait;
-        const std::string device = platform::SerialDeviceForPort(platform::Profile(files.sendFrame),
-                                                                 ClampedInt(com, INT_MIN, INT_MAX, 0));
         const LinkOpener openPort = [&]() -> std::unique_ptr<FrameLink> {
-            auto port = SerialLink::Open(device, rate, timeout);
-            if (!port) return nullptr;
-            return std::make_unique<SerialLink>(std::move(*port));
+            auto link = SerialLink::Open(port.device, port.baudRate, timeout);
+            if (!link) return nullptr;
+            return std::make_unique<SerialLink>(std::move(*link));
         };
         return RunFrameLoop(input, *record, options, static_cast<std::uint16_t>(screenId), openPort,
                             kPortOpen);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "library/frame_input.h"
@@ -31,6 +32,11 @@ struct SendOptions {
 // link from SendFrame.cfg and the frames from FrameInput.dat, sends each with up to
 // three attempts and records the run in FrameReturn.dat. Returns 0 or a result code.
 int RunSend(const LibraryFiles& files, const SendOptions& options);
+
+// Why the serial port that SendFrame.cfg names does not open now, in the system's
+// words ("No such file or directory"); nullopt when it opens or the link is no
+// serial one. For a front end that reports a run that ended with kPortOpen.
+std::optional<std::string> SerialPortTrouble(const std::string& sendFramePath);
 
 // The frame loop of a run, recorded in `record` (begun with the input's count), over
 // a link that `openLink` gives (nullptr: the run ends with openFailure).

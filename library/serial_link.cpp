@@ -6,11 +6,12 @@
 
 namespace signlink {
 
-std::optional<SerialLink> SerialLink::Open(const std::string& device, long long baudRate, int readTimeoutMs)
+platform::Result<SerialLink> SerialLink::Open(const std::string& device, long long baudRate,
+                                              int readTimeoutMs)
 {
     auto port =
         platform::SerialPort::Open(device, platform::RateThroughSpeedCode(baudRate, kFallbackBaudCode));
-    if (!port) return std::nullopt;
+    if (!port) return port.error();
     return SerialLink(std::move(*port), readTimeoutMs);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "library/frame_link.h"
@@ -11,8 +10,9 @@ namespace signlink {
 // The serial link of a run: the port is opened once and closed with the object.
 class SerialLink : public FrameLink {
 public:
-    // nullopt when the device cannot be opened. readTimeoutMs bounds each byte.
-    static std::optional<SerialLink> Open(const std::string& device, long long baudRate, int readTimeoutMs);
+    // The system's reason when the device cannot be opened. readTimeoutMs bounds each byte.
+    static platform::Result<SerialLink> Open(const std::string& device, long long baudRate,
+                                             int readTimeoutMs);
 
     // Reception ends when a byte does not come within the time-out, after 7E 00,
     // or when the 20,480-byte reply buffer is full.

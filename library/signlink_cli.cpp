@@ -23,6 +23,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_access.h"
 #include "platform/gbk.h"
+#include "platform/ipv4_text.h"
 #include "platform/profile_text.h"
 #include "platform/program_arguments.h"
 #include "platform/self_path.h"
@@ -103,16 +104,9 @@ bool ParseInt(std::string_view text, int32_t& value)
 // the library to refuse.
 bool ParseIp(std::string_view text, SfIpRecord& ip)
 {
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t dot = i < 3 ? text.find('.') : text.size();
-        if (dot == std::string_view::npos) return false;
-        const std::string_view part = text.substr(0, dot);
-        const bool digits =
-            !part.empty() && part.size() <= 3 &&
-            std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits || !ParseInt(part, ip.part[i])) return false;
-        text.remove_prefix(std::min(text.size(), dot + 1));
-    }
+    const auto parts = platform::DottedParts(text);
+    if (!parts) return false;
+    for (std::size_t i = 0; i < parts->size(); ++i) ip.part[i] = (*parts)[i];
     return true;
 }
 
@@ -235,6 +229,10 @@ bool RunIsOnRecord(int32_t sendCode)
 std::string SendFailure(const Place& place, const std::string& link, int32_t sendCode)
 {
     std::string text = "Send to the sign at " + link + " failed: " + signlink::ResultMeaning(sendCode);
+    // The library says only that the port did not open; the port, asked again, says why.
+    if (sendCode == signlink::kPortOpen) {
+        if (const auto why = signlink::SerialPortTrouble(place.sendFrame)) text += ": " + *why;
+    }
     if (sendCode == signlink::kNetConnect)
         text += " (start one with 'signsim --tcp " + link + "', or set the address and Port in " +
                 place.sendFrame + ": BroadCastId for ScreenID 65278, else IPHead and ScreenID)";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/os_handle.h"
 
 namespace platform {
@@ -35,7 +36,8 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileChunk(const std::string&
 // An existing file open for writing at given offsets, without truncating it.
 class PositionalFile {
 public:
-    static std::optional<PositionalFile> OpenExisting(const std::string& path);
+    // The system's reason when the file cannot be opened.
+    static Result<PositionalFile> OpenExisting(const std::string& path);
     // Writes all bytes at `offset`; false on an error.
     bool WriteAt(long long offset, const char* data, std::size_t size);
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/file_access.h"
+#include "platform/system_error_text.h"
 
 namespace platform {
 namespace {
@@ -80,10 +81,10 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileChunk(const std::string&
     return bytes;
 }
 
-std::optional<PositionalFile> PositionalFile::OpenExisting(const std::string& path)
+Result<PositionalFile> PositionalFile::OpenExisting(const std::string& path)
 {
     OsHandle fd(HandleKind::File, ::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!fd.Valid()) return std::nullopt;
+    if (!fd.Valid()) return LastSystemError();
     return PositionalFile(std::move(fd));
 }
 

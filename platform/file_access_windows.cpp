@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_access.h"
+#include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 
 namespace platform {
@@ -96,13 +97,13 @@ std::optional<std::vector<std::uint8_t>> ReadRegularFileChunk(const std::string&
     return bytes;
 }
 
-std::optional<PositionalFile> PositionalFile::OpenExisting(const std::string& path)
+Result<PositionalFile> PositionalFile::OpenExisting(const std::string& path)
 {
     OsHandle file(HandleKind::File, reinterpret_cast<std::intptr_t>(::CreateFileW(
                                         WideFromUtf8(path).c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
-    if (!file.Valid()) return std::nullopt;
+    if (!file.Valid()) return LastSystemError();
     return PositionalFile(std::move(file));
 }
 

@@ -73,4 +73,43 @@ std::optional<std::array<std::uint8_t, 4>> ParseIpv4Loosely(std::string_view tex
         static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
 }
 
+std::optional<std::array<int, 4>> DottedParts(std::string_view text)
+{
+    std::array<int, 4> parts{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            if (at >= text.size() || text[at] != '.') return std::nullopt;
+            ++at;
+        }
+        const std::size_t start = at;
+        int value = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            value = value * 10 + (text[at] - '0');
+        if (at == start || at - start > 3) return std::nullopt;
+        parts[i] = value;
+    }
+    if (at != text.size()) return std::nullopt;
+    return parts;
+}
+
+std::optional<std::array<std::uint8_t, 4>> ParseDottedIpv4(std::string_view text, LeadingZeros zeros)
+{
+    const auto parts = DottedParts(text);
+    if (!parts) return std::nullopt;
+    if (zeros == LeadingZeros::Refused) {
+        // A part that starts with 0 is that one digit: "0." or the end follows it.
+        for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+            const bool partStart = at == 0 || text[at - 1] == '.';
+            if (partStart && text[at] == '0' && text[at + 1] != '.') return std::nullopt;
+        }
+    }
+    std::array<std::uint8_t, 4> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if ((*parts)[i] > 255) return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>((*parts)[i]);
+    }
+    return bytes;
+}
+
 }  // namespace platform

@@ -79,9 +79,9 @@ PingOutcome Ping(const std::string& host, int timeoutMs)
 
     std::array<std::uint8_t, 1500> reply{};
     for (;;) {
-        const PollResult ready = PollFor(fd, POLLIN, deadline);
-        if (ready == PollResult::TimedOut) return {PingOutcome::Kind::Unanswered, {}, {}};
-        if (ready == PollResult::Failed)
+        const PollOutcome ready = PollFor(fd, POLLIN, deadline);
+        if (ready == PollOutcome::TimedOut) return {PingOutcome::Kind::Unanswered, {}, {}};
+        if (ready == PollOutcome::Failed)
             return Failure(std::string("waiting for the reply: ") + std::strerror(errno));
         sockaddr_in from{};
         socklen_t fromSize = sizeof from;

@@ -6,20 +6,20 @@
 
 namespace platform {
 
-PollResult PollFor(int fd, short events, const Deadline& deadline)
+PollOutcome PollFor(int fd, short events, const Deadline& deadline)
 {
     for (;;) {
         pollfd entry{fd, events, 0};
         int n = ::poll(&entry, 1, deadline.RemainingMs());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return PollResult::Failed;
+            return PollOutcome::Failed;
         }
-        if (n == 0) return PollResult::TimedOut;
-        if (entry.revents & POLLNVAL) return PollResult::Failed;
-        if (entry.revents & events) return PollResult::Ready;
+        if (n == 0) return PollOutcome::TimedOut;
+        if (entry.revents & POLLNVAL) return PollOutcome::Failed;
+        if (entry.revents & events) return PollOutcome::Ready;
         if (entry.revents & (POLLHUP | POLLERR))
-            return (events & POLLIN) ? PollResult::Ready : PollResult::Failed;
+            return (events & POLLIN) ? PollOutcome::Ready : PollOutcome::Failed;
     }
 }
 

@@ -24,6 +24,41 @@ bool SameName(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+TextLine TakeLine(std::string_view& content)
+{
+    const std::size_t newline = content.find('\n');
+    if (newline == std::string_view::npos) {
+        TextLine last{content, {}};
+        content = {};
+        return last;
+    }
+    const std::size_t bodyEnd = newline > 0 && content[newline - 1] == '\r' ? newline - 1 : newline;
+    TextLine line{content.substr(0, bodyEnd), content.substr(bodyEnd, newline + 1 - bodyEnd)};
+    content.remove_prefix(newline + 1);
+    return line;
+}
+
+ProfileLine ReadProfileLine(std::string_view body)
+{
+    ProfileLine line;
+    const std::string_view text = TrimBlanks(body);
+    if (text.empty() || text.front() == ';' || text.front() == '#') return line;
+    if (text.front() == '[') {
+        if (const auto name = SectionName(body)) {
+            line.kind = ProfileLine::Kind::Section;
+            line.name = *name;
+        }
+        return line;
+    }
+    const std::size_t equals = body.find('=');
+    if (equals != std::string_view::npos) {
+        line.kind = ProfileLine::Kind::Key;
+        line.name = TrimBlanks(body.substr(0, equals));
+        line.valueAt = equals + 1;
+    }
+    return line;
+}
+
 std::optional<std::string_view> SectionName(std::string_view body)
 {
     const std::string_view text = TrimBlanks(body);
@@ -37,17 +72,13 @@ std::optional<TextSpan> FindSection(std::string_view content, std::string_view s
 {
     section = TrimBlanks(section);
     std::optional<std::size_t> start;
-    for (std::size_t at = 0; at < content.size();) {
-        const std::size_t newline = content.find('\n', at);
-        const std::size_t lineEnd = newline == std::string_view::npos ? content.size() : newline;
-        std::string_view body = content.substr(at, lineEnd - at);
-        // A CR is part of the line end only before LF, as ProfileText splits lines.
-        if (newline != std::string_view::npos && !body.empty() && body.back() == '\r') body.remove_suffix(1);
-        if (const auto name = SectionName(body)) {
+    for (std::string_view rest = content; !rest.empty();) {
+        const std::size_t at = content.size() - rest.size();
+        const TextLine line = TakeLine(rest);
+        if (const auto name = SectionName(line.body)) {
             if (start) return TextSpan{*start, at};
             if (SameName(*name, section)) start = at;
         }
-        at = newline == std::string_view::npos ? content.size() : newline + 1;
     }
     if (start) return TextSpan{*start, content.size()};
     return std::nullopt;
@@ -85,43 +116,20 @@ ProfileText::ProfileText(std::string_view content)
 {
     lines_.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     while (!content.empty()) {
-        std::size_t newline = content.find('\n');
-        std::string_view line = content.substr(0, newline);
-        std::string end;
-        if (newline == std::string_view::npos) {
-            content = {};
-        } else {
-            end = "\n";
-            content.remove_prefix(newline + 1);
-        }
-        if (!line.empty() && line.back() == '\r' && !end.empty()) {
-            line.remove_suffix(1);
-            end = "\r\n";
-        }
-        lines_.push_back(Classify(std::string(line), std::move(end)));
+        const TextLine line = TakeLine(content);
+        lines_.push_back(Classify(std::string(line.body), std::string(line.end)));
     }
 }
 
 ProfileText::Line ProfileText::Classify(std::string body, std::string end)
 {
+    const ProfileLine read = ReadProfileLine(body);
     Line line;
+    line.kind = read.kind;
+    line.name = std::string(read.name);
+    line.valueAt = read.valueAt;
     line.body = std::move(body);
     line.end = std::move(end);
-    std::string_view text = TrimBlanks(line.body);
-    if (text.empty() || text.front() == ';' || text.front() == '#') return line;
-    if (text.front() == '[') {
-        if (const auto name = SectionName(line.body)) {
-            line.kind = Kind::Section;
-            line.name = std::string(*name);
-        }
-        return line;
-    }
-    std::size_t equals = line.body.find('=');
-    if (equals != std::string::npos) {
-        line.kind = Kind::Key;
-        line.name = std::string(TrimBlanks(std::string_view(line.body).substr(0, equals)));
-        line.valueAt = equals + 1;
-    }
     return line;
 }
 

@@ -7,6 +7,25 @@
 
 namespace platform {
 
+// One line of a text: its body and its end ("\n", "\r\n", or "" on a last line
+// without one). A CR is part of the end only before LF, as the settings writer reads lines.
+struct TextLine {
+    std::string_view body;
+    std::string_view end;
+};
+// Takes the first line off content.
+TextLine TakeLine(std::string_view& content);
+
+// What one INI line (its body) says: the grammar every reader of settings files
+// shares. Blank lines, comments (';' or '#' first) and a '[' without its ']' say nothing.
+struct ProfileLine {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    std::string_view name;    // the section's or the key's name, trimmed
+    std::size_t valueAt = 0;  // for a key: where its value starts in the body
+};
+ProfileLine ReadProfileLine(std::string_view body);
+
 // The lines of an INI text, kept exactly as they came (line ends included), with
 // the section and key lines recognised. Edits touch only the lines they concern,
 // so comments, blank lines and unknown lines survive a rewrite.
@@ -29,7 +48,7 @@ public:
     void UseLineEnd(std::string end) { lineEnd_ = std::move(end); }
 
 private:
-    enum class Kind { Other, Section, Key };
+    using Kind = ProfileLine::Kind;
     struct Line {
         std::string body;  // without the line end
         std::string end;   // "\n", "\r\n" or "" on a last line without one

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/os_handle.h"
 #include "platform/serial_line.h"
 
@@ -18,8 +19,9 @@ namespace platform {
 class SerialPort {
 public:
     // Opens and configures the device at baudRate, a rate LineFormatFor offers (the
-    // send paths take it through its speed code); nullopt when it cannot be opened.
-    static std::optional<SerialPort> Open(const std::string& device, int baudRate);
+    // send paths take it through its speed code). When it cannot be opened, the
+    // system's reason ("No such file or directory"), or OpenRefusal's.
+    static Result<SerialPort> Open(const std::string& device, int baudRate);
 
     // Writes all bytes now; false on an error.
     bool Write(std::span<const std::uint8_t> bytes);
@@ -52,5 +54,9 @@ private:
     std::size_t expected_ = 0;            // bytes the reader is sure are still coming
     std::chrono::steady_clock::time_point sentAt_{};
 };
+
+// Open's own reason, before it asks the system: no device named, or a rate the line
+// does not offer; nullopt when neither holds.
+std::optional<Error> OpenRefusal(const std::string& device, int baudRate);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/posix_poll.h"
 #include "platform/serial_line.h"
 #include "platform/serial_port.h"
+#include "platform/system_error_text.h"
 
 namespace platform {
 
@@ -74,14 +75,18 @@ bool Configure(int fd, speed_t speed)
 
 }  // namespace
 
-std::optional<SerialPort> SerialPort::Open(const std::string& device, int baudRate)
+Result<SerialPort> SerialPort::Open(const std::string& device, int baudRate)
 {
-    auto speed = SpeedFor(baudRate);
-    if (!speed || device.empty()) return std::nullopt;
+    if (auto refused = OpenRefusal(device, baudRate)) return std::move(*refused);
+    const auto speed = SpeedFor(baudRate);
+    if (!speed)
+        return Error{"the system offers no line speed of " + std::to_string(baudRate) + " bits per second",
+                     0};
     // Non-blocking stays on: every wait is a poll with its own limit.
     SerialPort port(
         OsHandle(HandleKind::File, ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)));
-    if (!port.handle_.Valid() || !Configure(FdOf(port.handle_), *speed)) return std::nullopt;
+    // errno still holds what open or the configuring call refused.
+    if (!port.handle_.Valid() || !Configure(FdOf(port.handle_), *speed)) return LastSystemError();
     port.rate_ = baudRate;
     return port;
 }
@@ -100,7 +105,7 @@ bool SerialPort::Write(std::span<const std::uint8_t> bytes)
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        if (PollFor(FdOf(handle_), POLLOUT, deadline) != PollResult::Ready) return false;
+        if (PollFor(FdOf(handle_), POLLOUT, deadline) != PollOutcome::Ready) return false;
     }
     return true;
 }
@@ -139,7 +144,7 @@ std::optional<std::uint8_t> SerialPort::ReadByte(int timeoutMs)
                 continue;
             }
         }
-        if (PollFor(FdOf(handle_), POLLIN, deadline) != PollResult::Ready) {
+        if (PollFor(FdOf(handle_), POLLIN, deadline) != PollOutcome::Ready) {
             received_.clear();
             return std::nullopt;
         }

@@ -4,6 +4,7 @@
 
 #include "platform/serial_line.h"
 #include "platform/serial_port.h"
+#include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 
 namespace platform {
@@ -52,16 +53,17 @@ bool ApplyTimeouts(HANDLE port, int readTimeoutMs, int rate)
 
 }  // namespace
 
-std::optional<SerialPort> SerialPort::Open(const std::string& device, int baudRate)
+Result<SerialPort> SerialPort::Open(const std::string& device, int baudRate)
 {
+    if (auto refused = OpenRefusal(device, baudRate)) return std::move(*refused);
     const auto format = LineFormatFor(baudRate);
-    if (!format || device.empty()) return std::nullopt;
     const HANDLE opened = ::CreateFileW(WideFromUtf8(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                         nullptr, OPEN_EXISTING, 0, nullptr);
     SerialPort port(OsHandle(HandleKind::File, reinterpret_cast<std::intptr_t>(opened)));
-    if (!port.handle_.Valid() || !Configure(opened, *format)) return std::nullopt;
+    // GetLastError still holds what CreateFile or the configuring call refused.
+    if (!port.handle_.Valid() || !Configure(opened, *format)) return LastSystemError();
     port.rate_ = baudRate;
-    if (!ApplyTimeouts(opened, 1000, baudRate)) return std::nullopt;
+    if (!ApplyTimeouts(opened, 1000, baudRate)) return LastSystemError();
     port.readTimeoutMs_ = 1000;
     return port;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/shared_library.h"
+#include "platform/system_error_text.h"
 #include "platform/wide_text.h"
 
 namespace platform {
@@ -11,7 +12,8 @@ std::optional<SharedLibrary> SharedLibrary::Load(const std::string& path, std::s
 {
     HMODULE module = ::LoadLibraryW(WideFromUtf8(path).c_str());
     if (!module) {
-        error = "cannot load " + path + " (error " + std::to_string(::GetLastError()) + ")";
+        const Error why = LastSystemError();
+        error = "cannot load " + path + ": " + why.what + " (error " + std::to_string(why.code) + ")";
         return std::nullopt;
     }
     return SharedLibrary(reinterpret_cast<void*>(module));

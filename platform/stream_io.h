@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/deadline.h"
 #include "platform/os_handle.h"
+#include "platform/poll_outcome.h"
 
 namespace platform {
 
@@ -42,14 +44,17 @@ struct PollEntry {
     short revents = 0;
 };
 
-enum class PollOutcome { Ready, TimedOut, Interrupted, Failed };
-
 // Waits until one entry is ready or the deadline on the steady clock (none: for ever)
 // has come, to the nanosecond where the system allows (Windows waits whole
 // milliseconds, rounded up). The time left is read just before the wait, so a loop
 // that wakes at points in time does not drift. error says why on Failed.
 PollOutcome PollHandles(std::vector<PollEntry>& entries,
                         std::optional<std::chrono::steady_clock::time_point> deadline, std::string& error);
+
+// Waits until one socket can be read (kPollIn: data, or the peer's close, or an
+// error the read will report) or written (kPollOut), or the deadline passes. Ready,
+// TimedOut or Failed; a signal only restarts the wait.
+PollOutcome WaitForSocket(const OsHandle& socket, short events, const Deadline& deadline);
 
 // A non-blocking TCP socket listening on a dotted IPv4 address; port 0 takes a
 // free port. boundPort gets the port in use. nullopt and a message in error on failure.

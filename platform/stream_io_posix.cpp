@@ -1,4 +1,3 @@
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ipv4_text.h"
+#include "platform/posix_poll.h"
 #include "platform/stream_io.h"
 
 namespace platform {
@@ -92,16 +93,23 @@ PollOutcome PollHandles(std::vector<PollEntry>& entries,
     return n == 0 ? PollOutcome::TimedOut : PollOutcome::Ready;
 }
 
+PollOutcome WaitForSocket(const OsHandle& socket, short events, const Deadline& deadline)
+{
+    return PollFor(FdOf(socket), ToPoll(events), deadline);
+}
+
 std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, std::uint16_t& boundPort,
                                   std::string& error)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+    const auto bytes = ParseDottedIpv4(host);
+    if (!bytes) {
         error = "not an IPv4 address: " + host;
         return std::nullopt;
     }
+    std::memcpy(&address.sin_addr, bytes->data(), bytes->size());
     OsHandle fd(HandleKind::Socket, ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) {
         error = std::string("socket: ") + std::strerror(errno);

@@ -2,8 +2,11 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/ipv4_text.h"
 #include "platform/stream_io.h"
+#include "platform/system_error_text.h"
 #include "platform/tcp_client.h"
 
 namespace platform {
@@ -11,9 +14,11 @@ namespace {
 
 SOCKET SocketOf(const OsHandle& handle) { return static_cast<SOCKET>(handle.Get()); }
 
+// The code is read before any text is made, which could set another.
 std::string Reason(const char* what)
 {
-    return std::string(what) + ": error " + std::to_string(::WSAGetLastError());
+    const int code = ::WSAGetLastError();
+    return std::string(what) + ": " + SystemErrorText(code);
 }
 
 IoResult Outcome(int n)
@@ -85,6 +90,26 @@ PollOutcome PollHandles(std::vector<PollEntry>& entries,
     return n == 0 ? PollOutcome::TimedOut : PollOutcome::Ready;
 }
 
+// select() rather than WSAPoll: older Windows never reports a refused connect
+// through WSAPoll.
+PollOutcome WaitForSocket(const OsHandle& socket, short events, const Deadline& deadline)
+{
+    const bool forWrite = (events & kPollOut) != 0;
+    fd_set ready;
+    fd_set failed;
+    FD_ZERO(&ready);
+    FD_ZERO(&failed);
+    FD_SET(SocketOf(socket), &ready);
+    FD_SET(SocketOf(socket), &failed);
+    const int ms = deadline.RemainingMs();
+    timeval limit{ms / 1000, (ms % 1000) * 1000};
+    const int n = ::select(0, forWrite ? nullptr : &ready, forWrite ? &ready : nullptr, &failed, &limit);
+    if (n < 0) return PollOutcome::Failed;
+    if (n == 0) return PollOutcome::TimedOut;
+    if (FD_ISSET(SocketOf(socket), &ready)) return PollOutcome::Ready;
+    return forWrite ? PollOutcome::Failed : PollOutcome::Ready;  // a read reports what went wrong
+}
+
 std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, std::uint16_t& boundPort,
                                   std::string& error)
 {
@@ -95,10 +120,12 @@ std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, s
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+    const auto bytes = ParseDottedIpv4(host);
+    if (!bytes) {
         error = "not an IPv4 address: " + host;
         return std::nullopt;
     }
+    std::memcpy(&address.sin_addr, bytes->data(), bytes->size());
     OsHandle socket(HandleKind::Socket,
                     static_cast<std::intptr_t>(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
     if (!socket.Valid()) {
@@ -111,8 +138,8 @@ std::optional<OsHandle> ListenTcp(const std::string& host, std::uint16_t port, s
     ::setsockopt(SocketOf(socket), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
                  sizeof on);
     if (::bind(SocketOf(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error = "cannot listen on " + host + ":" + std::to_string(port) + ": error " +
-                std::to_string(::WSAGetLastError());
+        const int code = ::WSAGetLastError();
+        error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + SystemErrorText(code);
         return std::nullopt;
     }
     if (::listen(SocketOf(socket), SOMAXCONN) != 0 || !MakeNonBlocking(SocketOf(socket))) {
@@ -134,7 +161,7 @@ Accepted AcceptConnection(const OsHandle& listener)
         if (error == WSAEINTR || error == WSAECONNRESET) return {IoStatus::Interrupted, {}, {}};
         return {IoStatus::Failed,
                 {},
-                "accept: error " + std::to_string(error),
+                "accept: " + SystemErrorText(error),
                 error == WSAEMFILE || error == WSAENOBUFS};
     }
     OsHandle accepted(HandleKind::Socket, static_cast<std::intptr_t>(socket));

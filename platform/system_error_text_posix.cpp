@@ -14,4 +14,6 @@ std::string SystemErrorText(int code)
 
 std::string LastSystemErrorText() { return SystemErrorText(errno); }
 
+Error LastSystemError() { return SystemError(errno); }
+
 }  // namespace platform

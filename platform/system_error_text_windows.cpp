@@ -23,4 +23,6 @@ std::string SystemErrorText(int code)
 
 std::string LastSystemErrorText() { return SystemErrorText(static_cast<int>(::GetLastError())); }
 
+Error LastSystemError() { return SystemError(static_cast<int>(::GetLastError())); }
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "platform/error.h"
 #include "platform/os_handle.h"
 
 namespace platform {
@@ -13,11 +14,10 @@ namespace platform {
 // milliseconds and never blocks past it. Closed when the object goes away.
 class TcpClient {
 public:
-    // Connects to a dotted IPv4 address; nullopt when the address is malformed, the
-    // connection is refused or it is not made within timeoutMs. `whyNot` then gets
-    // the reason in the system's words ("Connection refused").
-    static std::optional<TcpClient> Connect(const std::string& address, std::uint16_t port, int timeoutMs,
-                                            std::string* whyNot = nullptr);
+    // Connects to a dotted IPv4 address. When the address is malformed, the
+    // connection is refused or it is not made within timeoutMs, the reason: in the
+    // system's words ("Connection refused") or in Connect's own (below).
+    static Result<TcpClient> Connect(const std::string& address, std::uint16_t port, int timeoutMs);
 
     // Writes as much as possible before the deadline; returns the number written.
     std::size_t Write(std::span<const std::uint8_t> bytes, int timeoutMs);
@@ -49,7 +49,7 @@ std::string NoAnswerWithin(int timeoutMs);
 // nothing to do on POSIX. False when it cannot be started.
 bool StartSocketLayer();
 
-// True for a dotted IPv4 address as inet_pton reads it.
+// True for a dotted IPv4 address as ParseDottedIpv4 reads it (as inet_pton does).
 bool IsDottedIpv4(const std::string& address);
 
 }  // namespace platform

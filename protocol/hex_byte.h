@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace protocol {
 
@@ -19,5 +22,10 @@ std::string HexPair(std::uint8_t value);
 
 // The value of one hex digit in either case; -1 for any other character.
 int HexDigitValue(char c);
+
+// Hex text such as "00 7E 7D 41" or "007E" to bytes: words separated by blanks (space,
+// tab or comma), each an even number of hex digits in either case. nullopt for
+// anything else.
+std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text);
 
 }  // namespace protocol

@@ -104,10 +104,10 @@ void TapLoop::Accept(const platform::OsHandle& listener)
             errors_ << "signtap: cannot take a connection: " << accepted.error << '\n';
         return;
     }
-    std::optional<platform::TcpClient> sign =
+    platform::Result<platform::TcpClient> sign =
         platform::TcpClient::Connect(config_.to.host, config_.to.port, kConnectTimeoutMs);
     if (!sign) {
-        errors_ << "signtap: cannot connect to the sign at " << config_.to.Text()
+        errors_ << "signtap: cannot connect to the sign at " << config_.to.Text() << ": " << sign.error().what
                 << "; the host's connection is closed\n";
         return;
     }

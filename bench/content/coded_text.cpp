@@ -2,6 +2,7 @@
 
 #include "bench/content/frame_build.h"
 #include "bench/fields/integer_field.h"
+#include "protocol/content/markup_token.h"
 
 namespace content {
 
@@ -75,8 +76,8 @@ CodedText ProgramTextBytes(std::string_view gbkText)
                 Fail(out);
                 return out;
             }
-            out.bytes.push_back(static_cast<std::uint8_t>(0x80 + v / 16));
-            out.bytes.push_back(static_cast<std::uint8_t>(0x10 + v % 16));
+            const auto code = protocol::content::BraceCodeBytes(v);
+            out.bytes.insert(out.bytes.end(), code.begin(), code.end());
         } else if (digits.size() < kMaxDigits) {
             digits.push_back(static_cast<char>('0' + (b & 0x0F)));
         } else {

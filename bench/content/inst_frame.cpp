@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "bench/fields/integer_field.h"
+#include "protocol/content/inst_options.h"
 #include "protocol/hex_byte.h"
 #include "protocol/wire_frame.h"
-#include "protocol/words.h"
 
 namespace content {
 
@@ -42,29 +42,21 @@ FrameBuild BuildInstFrame(const InstOptions& options)
                     std::to_string(m + n - kMaxInstAliasAndText) + " (a frame carries at most " +
                     std::to_string(kMaxInstAliasAndText) + ")"};
     }
-    std::vector<std::uint8_t> data;
-    data.reserve(33 + m + n);
-    data.push_back(options.programType == 1 ? 0x01 : options.programType == 2 ? 0x02 : 0x00);
-    protocol::PushWord(data, options.startFileId);
-    data.insert(data.end(), {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
-    protocol::PushWord(data, options.seconds);
-    data.push_back(0x00);
-    data.push_back(static_cast<std::uint8_t>(m));
-    data.insert(data.end(), {0x01, 0x00});
-    data.push_back(Position(options.colour));
-    protocol::PushWord(data, options.asianFont);
-    protocol::PushWord(data, options.asciiFont);
-    data.insert(data.end(), {0x00, 0x00});
-    data.push_back(Position(options.stay));
-    if (options.holdFlash) {
-        data.insert(data.end(), {0x01, 0xF4});
-    } else {
-        data.push_back(Position(options.action));
-        data.push_back(options.background);
-    }
-    data.push_back(Position(options.speed));
-    data.insert(data.end(), {0x00, 0x00, 0x00, 0x00});
-    protocol::PushWord(data, static_cast<unsigned>(m + n));
+    protocol::content::InstOptions head;
+    head.programType = options.programType == 1 ? 0x01 : options.programType == 2 ? 0x02 : 0x00;
+    head.startFileId = options.startFileId;
+    head.seconds = options.seconds;
+    head.aliasLength = static_cast<std::uint8_t>(m);
+    head.colour = Position(options.colour);
+    head.asianFont = options.asianFont;
+    head.asciiFont = options.asciiFont;
+    head.stay = Position(options.stay);
+    head.action = options.holdFlash ? 0x01 : Position(options.action);
+    head.background = options.holdFlash ? 0xF4 : options.background;
+    head.speed = Position(options.speed);
+    head.textLength = static_cast<std::uint16_t>(m + n);
+    std::vector<std::uint8_t> data = protocol::content::WriteInstOptions(head);
+    data.reserve(data.size() + static_cast<std::size_t>(m + n));
     data.insert(data.end(), alias.begin(), alias.end());
     data.insert(data.end(), options.text.begin(), options.text.end());
     return {*protocol::BenchFrame(options.signId, "INST", data), {}};

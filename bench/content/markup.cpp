@@ -1,16 +1,26 @@
 #include "bench/content/markup.h"
 
+#include "protocol/content/markup_token.h"
+
 namespace content {
 
 namespace {
 
-// The sign's colour codes for the COLOR vocabulary's positions; any other is 13.
+using protocol::content::MarkupKind;
+using protocol::content::WriteMarkup;
+
+// The sign's colour codes for the COLOR vocabulary's positions (red, green, yellow,
+// blue, pink, cyan, white); any other position is black.
 int ColourCode(int position)
 {
-    static constexpr int kCodes[] = {0, 1, 2, 3, 7, 8, 9};
-    if (position >= 0 && position < 7) return kCodes[position];
-    return 13;
+    using protocol::content::SignColour;
+    const SignColour colour =
+        position >= 0 && position < 7 ? static_cast<SignColour>(position) : SignColour::Black;
+    return protocol::content::ColourCode(colour);
 }
+
+// The clock fields' markup.
+std::string Clock(MarkupKind kind) { return WriteMarkup({kind, 0}); }
 
 }  // namespace
 
@@ -29,37 +39,46 @@ std::string TimeFieldMarkup(int position)
 {
     switch (position) {
         case 0:
-            return "20[DY]-[Dl]-[Dd]";
+            return "20" + Clock(MarkupKind::Year) + "-" + Clock(MarkupKind::Month) + "-" +
+                   Clock(MarkupKind::Day);
         case 1:
-            return "20[DY]/[Dl]/[Dd]";
+            return "20" + Clock(MarkupKind::Year) + "/" + Clock(MarkupKind::Month) + "/" +
+                   Clock(MarkupKind::Day);
         case 2:
-            return "20[DY]年[Dl]月[Dd]日";
+            return "20" + Clock(MarkupKind::Year) + "年" + Clock(MarkupKind::Month) + "月" +
+                   Clock(MarkupKind::Day) + "日";
         case 3:
-            return "[DHH]:[DMM]:[DSS]";
+            return Clock(MarkupKind::Hour2) + ":" + Clock(MarkupKind::Minute2) + ":" +
+                   Clock(MarkupKind::Second2);
         case 5:
-            return "[DH]时[DM]分[DS]秒";
+            return Clock(MarkupKind::Hour) + "时" + Clock(MarkupKind::Minute) + "分" +
+                   Clock(MarkupKind::Second) + "秒";
         case 6:
-            return "[DW]";
+            return Clock(MarkupKind::Weekday);
         default:
-            return "[DH]:[DM]:[DS]";
+            return Clock(MarkupKind::Hour) + ":" + Clock(MarkupKind::Minute) + ":" +
+                   Clock(MarkupKind::Second);
     }
 }
 
-std::string ProgramColourMarkup(int position) { return "[FC" + std::to_string(ColourCode(position)) + "]"; }
+std::string ProgramColourMarkup(int position)
+{
+    return WriteMarkup({MarkupKind::Colour, ColourCode(position)});
+}
 
-std::string RamVariableMarkup(int position) { return "[Cv" + std::to_string(position) + "]"; }
+std::string RamVariableMarkup(int position) { return WriteMarkup({MarkupKind::RamVariable, position}); }
 
-std::string FlashVariableMarkup(int position) { return "[CV" + std::to_string(position) + "]"; }
+std::string FlashVariableMarkup(int position) { return WriteMarkup({MarkupKind::FlashVariable, position}); }
 
-std::string IconMarkup(int position) { return "{" + std::to_string(position) + "}"; }
+std::string IconMarkup(int position) { return WriteMarkup({MarkupKind::Icon, position}); }
 
 std::string VariableColourMarkup(int position)
 {
     // Position 0 is the sign's colour 1 here, unlike the program markup's [FC0].
     const int code = position == 0 ? 1 : ColourCode(position);
-    return "[" + std::to_string(16 + code) + "]";
+    return WriteMarkup({MarkupKind::VariableColour, code});
 }
 
-std::string CharBitmapMarkup(int position) { return "{" + std::to_string(position) + "}"; }
+std::string CharBitmapMarkup(int position) { return WriteMarkup({MarkupKind::Icon, position}); }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "protocol/content/window_header.h"
 #include "protocol/wire_frame.h"
 
 namespace events {
@@ -10,6 +11,13 @@ namespace {
 std::uint8_t Low(long long value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 std::uint8_t High(long long value) { return static_cast<std::uint8_t>((value >> 8) & 0xFF); }
+
+// The area as the wire holds it: 16 bits of X and Width, 8 of Y and Height.
+protocol::content::WindowArea WireArea(const Area& area)
+{
+    return {static_cast<std::uint16_t>(area.x & 0xFFFF), static_cast<std::uint16_t>(area.width & 0xFFFF),
+            Low(area.y), Low(area.height)};
+}
 
 std::vector<std::uint8_t> AreaThen(const Area& area, std::initializer_list<std::uint8_t> tail)
 {
@@ -37,7 +45,7 @@ std::uint8_t PositionByte(int position) { return position < 0 ? 0xFF : static_ca
 
 std::array<std::uint8_t, 6> AreaBytes(const Area& area)
 {
-    return {Low(area.x), High(area.x), Low(area.width), High(area.width), Low(area.y), Low(area.height)};
+    return protocol::content::WriteWindowArea(WireArea(area));
 }
 
 std::uint8_t WindowMask(const std::array<bool, 7>& ticked)
@@ -51,27 +59,20 @@ std::uint8_t WindowMask(const std::array<bool, 7>& ticked)
 
 std::array<std::uint8_t, 20> WindowHeaderBytes(const WindowHeader& header)
 {
-    const auto area = AreaBytes(header.area);
-    return {header.window,
-            area[0],
-            area[1],
-            area[2],
-            area[3],
-            area[4],
-            area[5],
-            header.action,
-            header.speed,
-            header.stay,
-            header.times,
-            header.sendTo,
-            static_cast<std::uint8_t>(header.multiLines ? 1 : 0),
-            header.align,
-            header.color,
-            0x00,
-            High(header.word16),
-            Low(header.word16),
-            High(header.word18),
-            Low(header.word18)};
+    protocol::content::WindowHeader wire;
+    wire.window = header.window;
+    wire.area = WireArea(header.area);
+    wire.action = header.action;
+    wire.speed = header.speed;
+    wire.stay = header.stay;
+    wire.times = header.times;
+    wire.sendTo = header.sendTo;
+    wire.multiLines = header.multiLines;
+    wire.align = header.align;
+    wire.colour = header.color;
+    wire.word16 = header.word16;
+    wire.word18 = header.word18;
+    return protocol::content::WriteWindowHeader(wire);
 }
 
 EventCommand ExitEvent() { return {0x00, {}}; }

@@ -25,7 +25,17 @@ int ReadSetupInt(const platform::Profile& settings, std::string_view section, st
 
 std::string ScriptLanguage(const platform::Profile& settings)
 {
-    return ReadSetupText(settings, kProgramSection, kLanguageKey, "cn");
+    return protocol::content::ReadLanguage(SetupValues(settings));
+}
+
+long long SetupValues::Number(std::string_view section, std::string_view key, long long fallback) const
+{
+    return static_cast<int>(settings_.ReadInt(section, key, fallback));
+}
+
+std::string SetupValues::Text(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    return ReadSetupText(settings_, section, key, fallback);
 }
 
 }  // namespace fields

@@ -5,15 +5,15 @@
 #include <string_view>
 
 #include "platform/profile.h"
+#include "protocol/content/vocabulary_schema.h"
 
 namespace fields {
 
 // setup.cfg's [PROGRAM] section holds the script list and the caption language.
-inline constexpr std::string_view kProgramSection = "PROGRAM";
-inline constexpr std::string_view kCountKey = "COUNT";
-inline constexpr std::string_view kLanguageKey = "LANGUAGE";
-// A name key that is missing shows as this.
-inline constexpr std::string_view kMissingName = "@";
+using protocol::content::kCountKey;
+using protocol::content::kLanguageKey;
+using protocol::content::kMissingName;
+using protocol::content::kProgramSection;
 // Text values are read back up to this many bytes, cut before a split character.
 inline constexpr std::size_t kMaxTextChars = 2047;
 
@@ -26,5 +26,18 @@ int ReadSetupInt(const platform::Profile& settings, std::string_view section, st
 
 // LANGUAGE as the script lists read it (default "cn").
 std::string ScriptLanguage(const platform::Profile& settings);
+
+// setup.cfg as the vocabularies' reader sees it: texts through ReadSetupText, numbers
+// through ReadSetupInt.
+class SetupValues : public protocol::content::SettingsValues {
+public:
+    explicit SetupValues(const platform::Profile& settings) : settings_(settings) {}
+    long long Number(std::string_view section, std::string_view key, long long fallback) const override;
+    std::string Text(std::string_view section, std::string_view key,
+                     std::string_view fallback) const override;
+
+private:
+    const platform::Profile& settings_;
+};
 
 }  // namespace fields

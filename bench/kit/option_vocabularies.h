@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "protocol/content/vocabulary_schema.h"
 
 namespace kit {
 
 // The option vocabularies of setup.cfg: the names the pages' drop-down lists offer
 // for the actions, colours, fonts, speeds and stays. A list's position is the byte
 // sent, so every page shows the same names in the same order.
-enum class OptionList { Action, Color, FontEng, FontChn, Speed, Stay };
-
-// Where a vocabulary lives: its section, the prefix of its name keys, and whether the
-// names carry the LANGUAGE value ("ACT_NAME_EN_3") or not ("FONT_NAME_3").
-struct VocabularyKeys {
-    std::string_view section;
-    std::string_view namePrefix;
-    bool languageVariant;
-};
-VocabularyKeys KeysOf(OptionList list);
+using OptionList = protocol::content::VocabularyList;
 
 // COUNT names of the vocabulary; a missing name reads as "@".
 std::vector<std::string> ReadVocabulary(const platform::Profile& settings, OptionList list,

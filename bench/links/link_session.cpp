@@ -226,21 +226,48 @@ int LinkSession::Run(std::vector<std::uint8_t> sent, const Exchange& exchange)
 
 int LinkSession::RunOnWorker(const Exchange& exchange, ExchangeTiming& timing)
 {
-    if (!worker_) worker_ = std::make_unique<ExchangeWorker>();
     // Inside a job the input is held already, from its start to its end.
     const bool hold = !job_;
     if (hold) pump_->Hold();
-    RelayMonitor relay;
     int count = 0;
     // The worker owns the reply buffer until it ends; the caller reads it after.
-    worker_->Start([&] { count = exchange(reply_, relay, timing); });
+    WorkWhilePumping([&](Monitor& relay) { count = exchange(reply_, relay, timing); });
+    if (hold) pump_->Release();
+    return count;
+}
+
+bool LinkSession::RunTask(const std::string& title, const std::function<void(Monitor&)>& task)
+{
+    if (Busy()) {
+        const std::string running = job_ ? jobTitle_ : std::string("an exchange");
+        MonitorLog(monitor_, "BUSY", "Not started: " + title + "; " + running + " is still running", false);
+        return false;
+    }
+    jobTitle_ = title;
+    {
+        const Raised job(job_);
+        if (pump_) {
+            pump_->Hold();
+            WorkWhilePumping(task);
+            pump_->Release();
+        } else {
+            task(monitor_);
+        }
+    }
+    jobTitle_.clear();
+    return true;
+}
+
+void LinkSession::WorkWhilePumping(const std::function<void(Monitor&)>& task)
+{
+    if (!worker_) worker_ = std::make_unique<ExchangeWorker>();
+    RelayMonitor relay;
+    worker_->Start([&] { task(relay); });
     while (!worker_->WaitFor(kPumpInterval)) {
         relay.ForwardTo(monitor_);
         PumpEvents();
     }
     relay.ForwardTo(monitor_);
-    if (hold) pump_->Release();
-    return count;
 }
 
 void LinkSession::Record(ExchangeRecord record)

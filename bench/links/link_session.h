@@ -60,6 +60,12 @@ public:
         progressSource_ = std::move(source);
     }
 
+    // Runs a long task that is no exchange (a ping) as a job: on the worker thread
+    // while the window's events run with its input held, the task's monitor lines
+    // relayed in order, anything else refused with a BUSY line until it ends. False,
+    // with a BUSY line, when the link is busy; then the task does not run.
+    bool RunTask(const std::string& title, const std::function<void(Monitor&)>& task);
+
     const ReplyBuffer& Reply() const { return reply_; }
     // An exchange or a job runs: a second exchange, or one started from the events
     // the session lets run meanwhile, is refused with a BUSY line and sends nothing.
@@ -78,6 +84,8 @@ private:
 
     int Run(std::vector<std::uint8_t> sent, const Exchange& exchange);
     int RunOnWorker(const Exchange& exchange, ExchangeTiming& timing);
+    // Runs the task on the worker, running the window's events until it ends.
+    void WorkWhilePumping(const std::function<void(Monitor&)>& task);
     void Refuse(std::vector<std::uint8_t> sent);
     void PumpEvents();
     void Record(ExchangeRecord record);

@@ -20,4 +20,10 @@ void PingAndLog(Monitor& monitor, const std::string& host, int timeoutMs)
         MonitorLog(monitor, line.tag, line.text, true);
 }
 
+void PingAndLog(LinkSession& session, const std::string& host, int timeoutMs)
+{
+    session.RunTask("Ping " + host,
+                    [&host, timeoutMs](Monitor& monitor) { PingAndLog(monitor, host, timeoutMs); });
+}
+
 }  // namespace links

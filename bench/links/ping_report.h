@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/links/link_session.h"
 #include "bench/links/monitor.h"
 #include "platform/ping.h"
 
@@ -22,5 +23,8 @@ std::vector<PingLine> PingReport(const std::string& host, const platform::PingOu
 
 // Pings host within timeoutMs and logs each line with the separator.
 void PingAndLog(Monitor& monitor, const std::string& host, int timeoutMs);
+// The same as a job of the session ("Ping HOST"), so the window keeps painting while
+// the echo is awaited; a busy link is told so with a BUSY line and pings nothing.
+void PingAndLog(LinkSession& session, const std::string& host, int timeoutMs);
 
 }  // namespace links

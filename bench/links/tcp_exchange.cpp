@@ -56,10 +56,10 @@ Received ReadReply(platform::TcpClient& client, int timeoutMs, ReplyBuffer& repl
 int TcpExchange(const TcpRequest& request, std::span<const std::uint8_t> bytes, ReplyBuffer& reply,
                 Monitor& monitor, ExchangeTiming* timing)
 {
-    std::string whyNot = "the connection is not open";
-    std::optional<platform::TcpClient> client =
-        platform::TcpClient::Connect(request.address, request.port, request.timeoutMs, &whyNot);
+    platform::Result<platform::TcpClient> client =
+        platform::TcpClient::Connect(request.address, request.port, request.timeoutMs);
     if (!client || !client->IsOpen()) {
+        const std::string whyNot = client ? "the connection is not open" : client.error().what;
         // The port and the system's reason tell a sign that is off from a wrong address.
         MonitorLog(
             monitor, "ERROR",

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <cstdlib>
 
+#include "bench/batch/batch_commands.h"
+
 namespace shell {
 
 BenchArguments ParseBenchArguments(const QStringList& arguments)
@@ -76,18 +78,8 @@ std::string BenchUsage()
            "The home folder is --home DIR, else $SIGNBENCH_HOME, else the program's own\n"
            "folder when writable, else $XDG_CONFIG_HOME/signbench (~/.config/signbench),\n"
            "seeded with the shipped setup.cfg.\n"
-           "\n"
-           "A batch script has one action a line, by control name: set, choose, index,\n"
-           "tick, untick, click, cell, select, answer ok|cancel, file PATH, show, grid,\n"
-           "visible, cancel N, sleep MS; # starts a comment. Monitor lines, boxes\n"
-           "([BOX] ...) and the protocol view after each click ([VIEW] ...) are printed.\n"
-           "Verdict lines judge the run: case NAME, expect NAME TEXT, expect-grid NAME\n"
-           "ROW TEXT, expect-reply HEX (** for any byte), expect-status XX, expect-check\n"
-           "good|bad, expect-box TEXT, expect-silence, allow-failures. A failed one prints\n"
-           "[FAIL] line N: expected ..., got ...; so does an exchange without a reply, a\n"
-           "reply with a wrong check or a status other than 00, a frame the bench did not\n"
-           "send or a stopped transfer, unless the case allows failures. With --junit\n"
-           "every script is judged, verdict lines or not.\n"
+           "\n" +
+           batch::ScriptHelp() +
            "\n"
            "Without --batch the window needs a display: DISPLAY, WAYLAND_DISPLAY,\n"
            "QT_QPA_PLATFORM or --platform.\n"

@@ -5,8 +5,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "bench/kit/control_text.h"
-#include "bench/shell/dialog_filter.h"
+#include "bench/batch/dialog_filter.h"
 #include "bench/shell/transfer_dialog.h"
 
 namespace shell {
@@ -36,14 +35,14 @@ public:
     std::string OpenFileName(const std::string& title, const std::string& filter,
                              const std::string& folder) override
     {
-        return QFileDialog::getOpenFileName(&window_, Q(title), Q(folder), Q(DialogFilter(filter)))
+        return QFileDialog::getOpenFileName(&window_, Q(title), Q(folder), Q(batch::DialogFilter(filter)))
             .toStdString();
     }
     std::string SaveFileName(const std::string& title, const std::string& filter, const std::string& folder,
                              const std::string& name) override
     {
         return QFileDialog::getSaveFileName(&window_, Q(title), Q(folder + "/" + name),
-                                            Q(DialogFilter(filter)))
+                                            Q(batch::DialogFilter(filter)))
             .toStdString();
     }
     bool OpenWithDesktop(const std::string& path) override
@@ -61,69 +60,11 @@ private:
     WindowPump& pump_;
 };
 
-class BatchDialogs : public Dialogs {
-public:
-    explicit BatchDialogs(BatchSession& session) : session_(session) {}
-
-    void Show(Box, const std::string& text) override
-    {
-        session_.print("[BOX] " + kit::EscapeLineBreaks(text));
-    }
-    bool Confirm(const std::string& text) override
-    {
-        session_.print("[BOX] " + kit::EscapeLineBreaks(text));
-        if (session_.confirmAnswers.empty()) return true;
-        const bool answer = session_.confirmAnswers.front();
-        session_.confirmAnswers.pop_front();
-        return answer;
-    }
-    std::string OpenFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return NextFileAnswer();
-    }
-    std::string SaveFileName(const std::string&, const std::string&, const std::string&,
-                             const std::string&) override
-    {
-        return NextFileAnswer();
-    }
-    bool OpenWithDesktop(const std::string& path) override
-    {
-        session_.print("[OPEN] " + path);
-        return true;
-    }
-    std::unique_ptr<kit::TransferProgress> Progress(const std::string&) override
-    {
-        std::optional<long long> cancelAfter;
-        if (!session_.cancelAfterPages.empty()) {
-            cancelAfter = session_.cancelAfterPages.front();
-            session_.cancelAfterPages.pop_front();
-        }
-        return std::make_unique<kit::CountedTransfer>(cancelAfter);
-    }
-    void MonitorLine(const std::string& line) override { session_.print(line); }
-
-private:
-    std::string NextFileAnswer()
-    {
-        if (session_.fileAnswers.empty()) return {};
-        std::string path = session_.fileAnswers.front();
-        session_.fileAnswers.pop_front();
-        return path;
-    }
-
-    BatchSession& session_;
-};
-
 }  // namespace
 
 std::unique_ptr<Dialogs> WindowDialogs(QWidget& window, WindowPump& pump)
 {
     return std::make_unique<QtDialogs>(window, pump);
-}
-
-std::unique_ptr<Dialogs> ScriptedDialogs(BatchSession& session)
-{
-    return std::make_unique<BatchDialogs>(session);
 }
 
 }  // namespace shell

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,17 +10,6 @@ class QWidget;
 namespace shell {
 
 class WindowPump;
-
-// What a batch run answers in place of the operator, and where it prints.
-struct BatchSession {
-    std::deque<bool> confirmAnswers;                // next confirmation; OK when empty
-    std::deque<std::string> fileAnswers;            // next file dialog; cancel when empty
-    std::deque<long long> cancelAfterPages;         // next long transfer: Cancel after N answered pages
-    std::function<void(const std::string&)> print;  // one line on standard output
-    // Not empty: a fault outside the script (a recording that cannot be written) ends
-    // the run after the line that met it; the text says why.
-    std::string stopped;
-};
 
 // Who answers the window's boxes, file dialogs and progress: the operator through Qt
 // dialogs, or a batch script. The window asks without knowing which.
@@ -48,8 +35,5 @@ public:
 
 // Qt's message boxes, file dialogs and a modal progress dialog over the window.
 std::unique_ptr<Dialogs> WindowDialogs(QWidget& window, WindowPump& pump);
-// Answers from a batch session: boxes and lines are printed, questions answered from
-// its queues.
-std::unique_ptr<Dialogs> ScriptedDialogs(BatchSession& session);
 
 }  // namespace shell

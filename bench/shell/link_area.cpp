@@ -146,7 +146,7 @@ void LinkArea::BtnIcmpPingClick()
 {
     // A ":PORT" suffix names a virtual sign's TCP port; the echo goes to the address.
     const std::string host = ParseTcpTarget(ui_->EditTcpip->text().toStdString()).address;
-    links::PingAndLog(hooks_.monitor, host, 5000);
+    links::PingAndLog(session_, host, 5000);
 }
 
 void LinkArea::Button5Click() { ui_->EditTcpip->setText("192.168.4.1"); }

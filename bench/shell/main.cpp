@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "bench/shell/batch_suite.h"
+#include "bench/batch/exchange_recorder.h"
+#include "bench/batch/window_batch.h"
 #include "bench/shell/bench_application.h"
 #include "bench/shell/command_line.h"
-#include "bench/shell/control_catalog.h"
-#include "bench/shell/exchange_recorder.h"
 #include "bench/shell/home_folder.h"
 #include "bench/shell/tform1.h"
 #include "bench/shell/toolkit_messages.h"
@@ -61,8 +60,8 @@ int main(int argc, char** argv)
 
     shell::TForm1 form(home.folder);
     application.SetErrorReporter([&form](const std::string& text) { form.ShowError(text); });
-    shell::BatchSession session;
-    shell::ExchangeRecorder recorder;
+    batch::BatchSession session;
+    batch::ExchangeRecorder recorder;
     if (arguments.record && !recorder.Open(*arguments.record)) {
         std::fprintf(stderr, "signbench: cannot write the recording %s\n", arguments.record->c_str());
         return 1;
@@ -84,9 +83,7 @@ int main(int argc, char** argv)
         });
 
     if (arguments.controls) {
-        form.show();
-        for (const shell::CatalogEntry& entry : shell::ControlCatalog(form))
-            std::printf("%s\n", shell::CatalogLine(entry).c_str());
+        batch::PrintControlCatalog(form);
         return 0;
     }
     if (arguments.batch) {
@@ -95,11 +92,7 @@ int main(int argc, char** argv)
             std::fputc('\n', stdout);
             std::fflush(stdout);
         };
-        form.SetBatchSession(&session);
-        form.show();
-        const int result = shell::RunBatchScripts(form, session, arguments.scripts, arguments.junit);
-        form.SetBatchSession(nullptr);
-        return result;
+        return batch::RunWindowBatch(form, session, arguments.scripts, arguments.junit);
     }
     form.show();
     return application.exec();

@@ -8,8 +8,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "bench/batch/batch_verdicts.h"
 #include "bench/kit/bench_host.h"
-#include "bench/shell/batch_verdicts.h"
 #include "platform/profile.h"
 #include "protocol/frame_text.h"
 #include "ui_monitor_panel.h"
@@ -34,7 +34,7 @@ std::string ReplyTimeSuffix(std::optional<double> firstByteMs, std::optional<dou
 {
     const std::optional<double> ms = completeMs ? completeMs : firstByteMs;
     if (!ms) return {};
-    return " (+" + Milliseconds(*ms) + " ms)";
+    return " (+" + batch::Milliseconds(*ms) + " ms)";
 }
 
 std::string SaveMonitorText(const std::string& path, const QString& text)

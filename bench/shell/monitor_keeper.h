@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "bench/batch/exchange_recorder.h"
 #include "bench/shell/exchange_listeners.h"
-#include "bench/shell/exchange_recorder.h"
 #include "bench/shell/send_history.h"
 
 class QCheckBox;
@@ -82,7 +82,7 @@ private:
     Ui::MonitorPanel& panel_;
     Window window_;
     std::string historyPath_;
-    ExchangeRecorder recorder_;
+    batch::ExchangeRecorder recorder_;
     SendHistory history_;
     QTimer historySave_;
     bool historyDirty_ = false;

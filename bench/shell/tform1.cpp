@@ -28,6 +28,7 @@
 #include "bench/shell/monitor_splitter.h"
 #include "bench/shell/window_placement.h"
 #include "platform/profile.h"
+#include "protocol/content/vocabulary_schema.h"
 #include "protocol/frame_layout.h"
 #include "protocol/frame_text.h"
 #include "protocol/typed_frame.h"
@@ -167,7 +168,8 @@ void TForm1::CaptureEnglishCaptions() { savedCaptions_ = CaptureCaptions(*this);
 
 void TForm1::ApplyLanguage()
 {
-    const std::string language = Settings().ReadText(content::kProgramSection, content::kLanguageKey, "CN");
+    const std::string language = Settings().ReadText(content::kProgramSection, content::kLanguageKey,
+                                                     protocol::content::kDefaultLanguage);
     const bool english = QString::fromStdString(language).toUpper() == "EN";
     if (english) {
         ApplyCaptions(*this, savedCaptions_);
@@ -272,10 +274,10 @@ std::string TForm1::OpenFileName(const std::string& title, const std::string& fi
     return OpenFileNameIn(title, filter, home_);
 }
 
-void TForm1::SetBatchSession(BatchSession* session)
+void TForm1::SetScriptedDialogs(std::unique_ptr<shell::Dialogs> dialogs)
 {
-    scripted_ = session != nullptr;
-    dialogs_ = session ? ScriptedDialogs(*session) : WindowDialogs(*this, pump_);
+    scripted_ = dialogs != nullptr;
+    dialogs_ = dialogs ? std::move(dialogs) : WindowDialogs(*this, pump_);
 }
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,10 +38,11 @@ public:
     explicit TForm1(std::string homeFolder, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Boxes and file dialogs are answered from the session while it is set. A window
-    // shown first without one is fitted within its screen's free area; a scripted one
-    // keeps its designed size.
-    void SetBatchSession(BatchSession* session);
+    // Boxes and file dialogs are answered by the given dialogs (a batch script's)
+    // while they are set; null gives the operator's back. A window shown first without
+    // them is fitted within its screen's free area; a scripted one keeps its designed
+    // size.
+    void SetScriptedDialogs(std::unique_ptr<shell::Dialogs> dialogs);
     // Told of every exchange the link session ends.
     ExchangeListeners& Exchanges() { return exchanges_; }
     // The standard error box for an error that escaped a handler.
@@ -98,6 +100,9 @@ public:
 
     // Runs the window's pending events through its one pump (a batch run between lines).
     void RunPendingEvents() { pump_.RunPending(); }
+    // Runs the window's events through the same pump for the given time (a batch
+    // run's sleep).
+    void RunEventsFor(std::chrono::milliseconds time) { pump_.RunFor(time); }
     // Every exchange of the window goes through it.
     links::LinkSession& Session() { return session_; }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QWidget>
 
 namespace shell {
@@ -36,7 +37,11 @@ bool IsMovement(QEvent::Type type)
 
 }  // namespace
 
-WindowPump::WindowPump(QObject* parent) : QObject(parent) {}
+WindowPump::WindowPump(QObject* parent) : QObject(parent)
+{
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+}
 
 WindowPump::~WindowPump()
 {
@@ -60,6 +65,19 @@ void WindowPump::Release()
 }
 
 void WindowPump::RunPending() { QCoreApplication::processEvents(); }
+
+void WindowPump::RunFor(std::chrono::milliseconds time)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + time;
+    RunPending();
+    for (auto left = end - Clock::now(); left > Clock::duration::zero(); left = end - Clock::now()) {
+        // The timer wakes the wait when nothing else comes before the time is up.
+        wake_.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    wake_.stop();
+}
 
 bool WindowPump::eventFilter(QObject* watched, QEvent* event)
 {

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     void Hold() override;
     void Release() override;
     void RunPending() override;
+    // Runs events as they come for the given time (at least the pending ones once).
+    void RunFor(std::chrono::milliseconds time);
 
     // Input to this widget and its children gets through while held (nullptr: none).
     void Allow(QWidget* widget) { allowed_ = widget; }
@@ -42,6 +46,7 @@ private:
     int holds_ = 0;
     QPointer<QWidget> allowed_;
     std::vector<HeldEvent> held_;
+    QTimer wake_;  // ends RunFor's wait for events when its time is up
 };
 
 }  // namespace shell

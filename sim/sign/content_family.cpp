@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "protocol/content/inst_options.h"
 #include "protocol/words.h"
 
 namespace sim {
 namespace {
 
-constexpr std::size_t kInstHeader = 33;
+constexpr std::size_t kInstHeader = protocol::content::kInstOptionBytes;
 constexpr std::size_t kAliasBytes = 16;
 
 Reply Status(std::uint8_t status) { return Reply{{status}}; }
@@ -45,10 +46,11 @@ std::optional<Reply> ContentFamily::Handle(const Request& request)
 Reply ContentFamily::Inst(const std::vector<std::uint8_t>& data)
 {
     if (data.size() < kInstHeader) return Status(kStatusRejected);
-    const std::uint8_t type = data[0];
-    const std::uint16_t fileId = protocol::WordAt(data, 1);
-    const std::size_t m = data[13];
-    const std::size_t total = protocol::WordAt(data, 31);
+    const protocol::content::InstOptions options = protocol::content::ReadInstOptions(data);
+    const std::uint8_t type = options.programType;
+    const std::uint16_t fileId = options.startFileId;
+    const std::size_t m = options.aliasLength;
+    const std::size_t total = options.textLength;
     if (type > 2 || fileId >= kFileIds || m > kAliasBytes || total < m || data.size() != kInstHeader + total)
         return Status(kStatusRejected);
     const std::string alias(data.begin() + kInstHeader, data.begin() + static_cast<long>(kInstHeader + m));
@@ -65,7 +67,8 @@ Reply ContentFamily::Inst(const std::vector<std::uint8_t>& data)
     program.type = type == 1 ? 1 : 0;
     program.alias = alias;
     program.text = text;
-    program.options.assign(data.begin() + 3, data.begin() + 31);
+    program.options.assign(data.begin() + protocol::content::kInstKeptFrom,
+                           data.begin() + protocol::content::kInstKeptEnd);
     ChangePrograms([&](ProgramMap& programs) { programs[fileId] = std::move(program); });
     return Status(0x00);
 }

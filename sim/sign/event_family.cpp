@@ -1,20 +1,22 @@
 #include "sim/sign/event_family.h"
 
+#include "protocol/content/window_header.h"
 #include "protocol/words.h"
 
 namespace sim {
 namespace {
 
 // The payload length each sub-command takes; 06 is the header plus its text.
-constexpr std::size_t kHeaderBytes = 20;
+constexpr std::size_t kHeaderBytes = protocol::content::kWindowHeaderBytes;
 constexpr std::uint16_t kInitialStatus = 0x0400;  // "01" with 04 00: no start program
 
 }  // namespace
 
 EventFamily::Area EventFamily::AreaAt(const std::vector<std::uint8_t>& payload, std::size_t at)
 {
-    return {payload[at] | payload[at + 1] << 8, payload[at + 2] | payload[at + 3] << 8, payload[at + 4],
-            payload[at + 5]};
+    const protocol::content::WindowArea area =
+        protocol::content::ReadWindowArea(std::span(payload).subspan(at));
+    return {area.x, area.width, area.y, area.height};
 }
 
 std::optional<Reply> EventFamily::Handle(const Request& request)
@@ -86,26 +88,28 @@ Reply EventFamily::Header(std::uint8_t sub, const std::vector<std::uint8_t>& pay
 {
     if (payload.size() < kHeaderBytes || (sub == 0x09 && payload.size() != kHeaderBytes))
         return Ack(kStatusRejected);
-    const std::uint8_t number = payload[0];
+    const protocol::content::WindowHeader header = protocol::content::ReadWindowHeader(payload);
+    const std::uint8_t number = header.window;
     if (number > kWindows) return Ack(kStatusRejected);
     const std::vector<std::uint8_t> text(payload.begin() + kHeaderBytes, payload.end());
     if (number == 0) {
         // RAM directory mode: written straight into the chosen memory.
-        screen_.directArea = AreaAt(payload, 1);
+        screen_.directArea = {header.area.x, header.area.width, header.area.y, header.area.height};
         screen_.directText = text;
         return Ack();
     }
     Window& window = windows_[number - 1];
     window.defined = true;
-    window.area = AreaAt(payload, 1);
-    window.options.assign(payload.begin() + 7, payload.begin() + 16);
+    window.area = {header.area.x, header.area.width, header.area.y, header.area.height};
+    window.options.assign(payload.begin() + protocol::content::kWindowKeptFrom,
+                          payload.begin() + protocol::content::kWindowKeptEnd);
     if (sub == 0x06) {
-        window.asciiFont = protocol::WordAt(payload, 16);
-        window.asianFont = protocol::WordAt(payload, 18);
+        window.asciiFont = header.word16;
+        window.asianFont = header.word18;
         window.text = text;
         window.linkedFileId.reset();
     } else {
-        window.linkedFileId = protocol::WordAt(payload, 16);
+        window.linkedFileId = header.word16;
         window.text.clear();
     }
     return Ack();

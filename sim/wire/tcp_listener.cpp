@@ -2,7 +2,6 @@
 
 #include "platform/ipv4_text.h"
 #include "platform/stream_io.h"
-#include "platform/tcp_client.h"
 
 namespace sim {
 
@@ -81,8 +80,7 @@ std::vector<TcpListener> TcpListener::ListenRange(const std::string& host, std::
 
 bool IsLoopbackAddress(const std::string& host)
 {
-    if (!platform::IsDottedIpv4(host)) return false;
-    const auto bytes = platform::ParseIpv4Loosely(host);
+    const auto bytes = platform::ParseDottedIpv4(host);
     return bytes && (*bytes)[0] == 127;
 }
 

@@ -168,6 +168,22 @@ TEST(CliStaleResults, ARunWithTheSignDownShowsNoStatusOfTheRunBefore)
     EXPECT_TRUE(Has(reply.err, "frame 0 got no reply in the last run")) << reply.err;
 }
 
+// The library's result says only that the port did not open; the user also reads
+// the system's reason, here that the device does not exist.
+TEST(CliSerial, ASerialPortThatWillNotOpenIsNamedWithTheSystemsReason)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Cli({"frame", "NONE"}).status, 0);
+    const std::string device = rig.folder.File("no-such-port");
+    rig.folder.Write("SendFrame.cfg", SerialSettings(device));
+
+    const testsupport::ProgramRun send = rig.Cli({"send"});
+    EXPECT_EQ(send.status, 1);
+    EXPECT_TRUE(Has(send.err, "COM1 (" + device +
+                                  ") failed: the serial port cannot be opened: No such file or directory"))
+        << send.err;
+}
+
 TEST(CliReply, AFrameTheRunDidNotHaveIsNamedAndFails)
 {
     Rig rig;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/links/collecting_monitor.h"
@@ -239,3 +241,51 @@ TEST(LinkSession, TextThatIsNotHexPairsIsRecordedAsNotSent)
 }
 
 }  // namespace
+
+// A long task that is no exchange (a ping) runs off the caller's thread: the window's
+// events run meanwhile with its input held, its lines arrive in order, and whatever
+// those events start is refused until it ends.
+TEST(LinkSession, ATaskRunsAsAJobWhileTheWindowsEventsRun)
+{
+    links::CollectingMonitor monitor;
+    RecordingPump pump;
+    links::LinkSession session(monitor, &pump);
+    std::unique_ptr<links::JobProgress> nestedJob;
+    int nestedExchange = -1;
+    int heldDuringEvents = 0;
+    pump.onEvents = [&] {
+        heldDuringEvents = pump.depth;
+        if (nestedExchange != -1) return;
+        nestedJob = session.BeginJob("Nested");
+        nestedExchange = session.SendFrameText(kNoneText);
+    };
+    const bool ran = session.RunTask("Ping 127.0.0.1", [](links::Monitor& lines) {
+        links::MonitorLog(lines, "PING", "first", false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        links::MonitorLog(lines, "PING", "second", false);
+    });
+
+    EXPECT_TRUE(ran);
+    EXPECT_GT(pump.runs, 0) << "the window paints while the task waits";
+    EXPECT_EQ(heldDuringEvents, 1);
+    EXPECT_EQ(pump.depth, 0);
+    EXPECT_FALSE(nestedJob);
+    EXPECT_EQ(nestedExchange, 0);
+    const std::vector<std::string>& lines = monitor.Lines();
+    const auto first = std::find(lines.begin(), lines.end(), "[PING]: first");
+    const auto second = std::find(lines.begin(), lines.end(), "[PING]: second");
+    ASSERT_NE(first, lines.end());
+    EXPECT_LT(first, second);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "[BUSY]: Not started: Nested; Ping 127.0.0.1 is still running"),
+              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[BUSY]: Not sent: Ping 127.0.0.1 is still running"), 1);
+    EXPECT_FALSE(session.Busy());
+
+    // A task asked for while a job runs does not run.
+    const auto job = session.BeginJob("Pages");
+    bool started = false;
+    EXPECT_FALSE(session.RunTask("Ping 127.0.0.1", [&](links::Monitor&) { started = true; }));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(monitor.Lines().back(), "[BUSY]: Not started: Ping 127.0.0.1; Pages is still running");
+}

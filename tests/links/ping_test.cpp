@@ -95,6 +95,25 @@ TEST(Ping, LoopbackAnswers)
     EXPECT_EQ(monitor.Lines(), expected);
 }
 
+// Through the window's session the ping is a job with the same lines.
+TEST(Ping, ThroughTheSessionLogsTheSameLines)
+{
+    links::CollectingMonitor monitor;
+    links::LinkSession session(monitor);
+    links::PingAndLog(session, "not-an-address", 100);
+    const std::vector<std::string> expected = {"[PING]: Can't ping host not-an-address", kSeparator,
+                                               "[ERRO]: No respond from not-an-address", kSeparator};
+    EXPECT_EQ(monitor.Lines(), expected);
+
+    const auto outcome = platform::Ping("127.0.0.1", 2000);
+    if (outcome.kind == Kind::Failed && outcome.error.rfind("no ICMP socket", 0) == 0)
+        GTEST_SKIP() << "this system allows no ICMP socket: " << outcome.error;
+    monitor.Clear();
+    links::PingAndLog(session, "127.0.0.1", 2000);
+    const std::vector<std::string> answered = {"[PING]: Success to ping 127.0.0.1", kSeparator};
+    EXPECT_EQ(monitor.Lines(), answered);
+}
+
 TEST(Ping, AddressThatCannotBeUsedFailsWithoutSending)
 {
     links::CollectingMonitor monitor;

@@ -52,4 +52,51 @@ TEST(Ipv4Text, ReadsAddressesAsInetAtonDoes)
     }
 }
 
+// The one reader of A.B.C.D: four parts of one to three decimal digits. Socket
+// addresses take them from 0 to 255 without leading zeros (as inet_pton does), the
+// ping check reads leading zeros as decimal, and the command line's parts may pass
+// 255 so that the library names the part out of range.
+TEST(Ipv4Text, ReadsDottedAddressesOfFourDecimalParts)
+{
+    using platform::LeadingZeros;
+    struct DottedCase {
+        const char* text;
+        std::optional<std::array<int, 4>> parts;
+        bool plain;   // read with leading zeros refused
+        bool padded;  // read with leading zeros as decimal
+    };
+    const DottedCase cases[] = {
+        {"127.0.0.1", std::array{127, 0, 0, 1}, true, true},
+        {"0.0.0.0", std::array{0, 0, 0, 0}, true, true},
+        {"255.255.255.255", std::array{255, 255, 255, 255}, true, true},
+        {"192.168.001.250", std::array{192, 168, 1, 250}, false, true},
+        {"010.0.0.8", std::array{10, 0, 0, 8}, false, true},
+        {"127.0.0.00", std::array{127, 0, 0, 0}, false, true},
+        {"999.1.1.1", std::array{999, 1, 1, 1}, false, false},
+        {"1.1.1.256", std::array{1, 1, 1, 256}, false, false},
+        {"0001.2.3.4", std::nullopt, false, false},
+        {"1.2.3", std::nullopt, false, false},
+        {"1.2.3.4.5", std::nullopt, false, false},
+        {"1.2..4", std::nullopt, false, false},
+        {"1.2.3.", std::nullopt, false, false},
+        {" 1.2.3.4", std::nullopt, false, false},
+        {"1.2.3.4 ", std::nullopt, false, false},
+        {"+1.2.3.4", std::nullopt, false, false},
+        {"1.2.3.x", std::nullopt, false, false},
+        {"0x7f.0.0.1", std::nullopt, false, false},
+        {"127.0.0.1:2015", std::nullopt, false, false},
+        {"", std::nullopt, false, false},
+    };
+    for (const DottedCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(platform::DottedParts(c.text), c.parts);
+        EXPECT_EQ(platform::ParseDottedIpv4(c.text).has_value(), c.plain);
+        const auto padded = platform::ParseDottedIpv4(c.text, LeadingZeros::ReadAsDecimal);
+        ASSERT_EQ(padded.has_value(), c.padded);
+        if (padded) {
+            for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ((*padded)[i], (*c.parts)[i]);
+        }
+    }
+}
+
 }  // namespace

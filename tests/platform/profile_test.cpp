@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/profile_text.h"
 #include "tests/support/profile_sample.h"
 #include "tests/support/temp_dir.h"
 
@@ -256,4 +257,50 @@ TEST(ProfileNames, BlanksAroundANameDoNotMakeAnotherName)
     ASSERT_TRUE(profile.Write("PORT ", " Baud", "19200"));
     ASSERT_TRUE(profile.Write(" New ", " Key ", "1"));
     EXPECT_EQ(ReadTextFile(path), "[Port]\nBaud=19200\n[New]\nKey=1\n");
+}
+
+// Every reader of settings files (the bench's profile, the library's snapshot and
+// frame input) takes its lines from this one grammar.
+TEST(ProfileLines, OneGrammarNamesSectionsKeysAndEverythingElse)
+{
+    using Kind = platform::ProfileLine::Kind;
+    struct Case {
+        const char* body;
+        Kind kind;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"[Setup]", Kind::Section, "Setup", ""},
+        {"  [ Com Port ]  trailing", Kind::Section, "Com Port", ""},
+        {"[no close", Kind::Other, "", ""},
+        {"[no close=1", Kind::Other, "", ""},
+        {" Key = value ", Kind::Key, "Key", " value "},
+        {"Key==2", Kind::Key, "Key", "=2"},
+        {"=empty name", Kind::Key, "", "empty name"},
+        {"; comment=1", Kind::Other, "", ""},
+        {"  # comment=1", Kind::Other, "", ""},
+        {"", Kind::Other, "", ""},
+        {"no equals sign", Kind::Other, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string_view body = c.body;
+        const platform::ProfileLine line = platform::ReadProfileLine(body);
+        EXPECT_EQ(line.kind, c.kind);
+        EXPECT_EQ(line.name, c.name);
+        if (c.kind == Kind::Key) {
+            EXPECT_EQ(body.substr(line.valueAt), c.value);
+        }
+    }
+
+    // A CR ends a line only before LF; a last line may have no end at all.
+    std::string_view text = "a=1\r\nb=2\rc\n\nlast\r";
+    const std::pair<std::string_view, std::string_view> lines[] = {
+        {"a=1", "\r\n"}, {"b=2\rc", "\n"}, {"", "\n"}, {"last\r", ""}};
+    for (const auto& [body, end] : lines) {
+        const platform::TextLine line = platform::TakeLine(text);
+        EXPECT_EQ(line.body, body);
+        EXPECT_EQ(line.end, end);
+    }
+    EXPECT_TRUE(text.empty());
 }

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -78,6 +79,35 @@ TEST(SerialPort, RefusesWhatIsNoPort)
     EXPECT_FALSE(SerialPort::Open("", 9600));
     PtyPair pty;
     EXPECT_FALSE(SerialPort::Open(pty.SlavePath(), 12345));  // no such line speed
+}
+
+// A port that will not open says why in the system's words, so the user hears of
+// a missing device or a file that is no terminal, not only that it failed.
+TEST(SerialPort, AFailedOpenNamesTheReason)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteTextFile(dir.File("plain"), "not a terminal");
+    PtyPair pty;
+    struct Case {
+        std::string device;
+        int rate;
+        std::string what;
+        int code;
+    };
+    const Case cases[] = {
+        {dir.File("absent"), 9600, "No such file or directory", ENOENT},
+        {dir.File("plain"), 9600, "Inappropriate ioctl for device", ENOTTY},
+        {dir.Path(), 9600, "Is a directory", EISDIR},
+        {"", 9600, "no serial device named", 0},
+        {pty.SlavePath(), 12345, "no line speed of 12345 bits per second", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        const auto port = SerialPort::Open(c.device, c.rate);
+        ASSERT_FALSE(port);
+        EXPECT_EQ(port.error().what, c.what);
+        EXPECT_EQ(port.error().code, c.code);
+    }
 }
 
 TEST(SerialPort, ExchangesBytesWithThePeer)

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/shell/dialog_filter.h"
 #include "tests/fonts/font_bytes.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/paths.h"
@@ -27,16 +26,6 @@ TEST_F(WindowTest, DisableVisibleKeepsTheFontPanelHiddenAtTheNextStart)
     ASSERT_TRUE(Settings().Write("FONT", "FONT_PANEL", "1"));
     Reopen();
     EXPECT_FALSE(Find<QWidget>("PanelFontSpecial")->isHidden());
-}
-
-TEST(DialogFilter, PairsBecomeTheDialogsFilters)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"*.*|*.*|*.bin|*.bin", "*.* (*);;*.bin (*.bin)"},
-        {"*.obmp;*.ogif|*.ogif;*.obmp|*.txt|*.txt", "*.obmp;*.ogif (*.ogif *.obmp);;*.txt (*.txt)"},
-        {"Pictures (*.bmp *.png);;All files (*)", "Pictures (*.bmp *.png);;All files (*)"},
-    };
-    for (const auto& [pairs, filter] : cases) EXPECT_EQ(shell::DialogFilter(pairs), filter) << pairs;
 }
 
 TEST(FontBatch, SendsFontsCancelsAfterNPagesAndReadsTheListBack)

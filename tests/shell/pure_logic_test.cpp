@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <set>
 
-#include "bench/shell/batch_runner.h"
 #include "bench/shell/chinese_captions.h"
 #include "bench/shell/home_folder.h"
 #include "bench/shell/tcp_target.h"
@@ -82,29 +81,6 @@ TEST(HomeFolder, SeedsOnlyAFolderWithoutSettingsAndOnlyWhenAsked)
     const shell::HomeChoice named{dir.File("named"), false};
     ASSERT_TRUE(shell::PrepareHomeFolder(named, "[PORT]\nCOM=2\n", error));
     EXPECT_FALSE(std::filesystem::exists(dir.File("named/setup.cfg")));
-}
-
-TEST(BatchLine, CommandNameAndTheRestWithItsSpaces)
-{
-    struct Case {
-        std::string line;
-        std::string command, name, rest;
-    };
-    const Case cases[] = {
-        {"choose CBVarID Var-ROM 3", "choose", "CBVarID", "Var-ROM 3"},
-        {"set Edit5 Hello  world ", "set", "Edit5", "Hello  world "},
-        {"click BtnSend1\r", "click", "BtnSend1", ""},
-        {"cell StringGrid1 1 2 some text", "cell", "StringGrid1", "1 2 some text"},
-        {"  # a comment", "", "", ""},
-        {"", "", "", ""},
-        {"set EditPgmAlias ", "set", "EditPgmAlias", ""},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = shell::ParseBatchLine(c.line);
-        EXPECT_EQ(parsed.command, c.command) << c.line;
-        EXPECT_EQ(parsed.name, c.name) << c.line;
-        EXPECT_EQ(parsed.rest, c.rest) << c.line;
-    }
 }
 
 TEST(ChineseCaptions, CoverEveryEntryOnceWithItsOwnText)

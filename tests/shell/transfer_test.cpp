@@ -2,9 +2,13 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QTimer>
+#include <chrono>
 #include <vector>
 
-#include "bench/shell/batch_runner.h"
+#include "bench/batch/batch_runner.h"
+#include "bench/batch/scripted_dialogs.h"
+#include "bench/batch/window_controls.h"
 #include "protocol/frame_text.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/frame_bytes.h"
@@ -35,7 +39,8 @@ TEST_F(WindowTest, ExchangesReadyBytesWithOrWithoutItsOwnLines)
 TEST_F(WindowTest, BatchCancelPressesCancelOfTheNextTransferAfterItsPages)
 {
     Open(nullptr);
-    shell::BatchRunner runner(*form, session);
+    batch::WindowControls controls(*form);
+    batch::BatchRunner runner(controls, session);
     ASSERT_EQ(runner.RunLine("cancel 2"), 0);
     EXPECT_EQ(runner.RunLine("cancel two"), 2);
 
@@ -50,10 +55,27 @@ TEST_F(WindowTest, BatchCancelPressesCancelOfTheNextTransferAfterItsPages)
     EXPECT_EQ(kit::CancelledText(3, 7), "Cancelled after page 3 of 7");
 }
 
+// A script's sleep waits its time with the window's events running (a timer posted
+// before it fires) through the window's own pump; a time below zero waits for
+// nothing rather than for ever.
+TEST_F(WindowTest, BatchSleepRunsTheWindowsEventsMeanwhile)
+{
+    Open(nullptr);
+    batch::WindowControls controls(*form);
+    batch::BatchRunner runner(controls, session);
+    bool fired = false;
+    QTimer::singleShot(0, form.get(), [&fired] { fired = true; });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runner.RunLine("sleep 40"), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(runner.RunLine("sleep -1"), 0);
+}
+
 TEST_F(WindowTest, ATransferOutsideBatchShowsAModalProgressDialog)
 {
     Open(nullptr);
-    form->SetBatchSession(nullptr);
+    batch::SetBatchSession(*form, nullptr);
     {
         const auto progress = form->BeginTransfer("Send image");
         progress->Show("page 2 of 5", 496, 1240);

@@ -5,13 +5,9 @@
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bench/links/exchange_record.h"
-#include "bench/shell/batch_report.h"
-#include "bench/shell/batch_verdicts.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/run_program.h"
@@ -293,70 +289,6 @@ TEST(Verdicts, SeveralScriptsMakeOneReportAndAScriptWithoutVerdictsPassesAsBefor
     EXPECT_EQ(report.suites, 2);
     const std::map<std::string, bool> expected = {{"plain.txt", true}, {"judged.txt", true}};
     EXPECT_EQ(report.passed, expected);
-}
-
-TEST(Verdicts, ReportPiecesArePlainFunctions)
-{
-    const auto pattern = shell::ParseReplyPattern("7e ** 00");
-    ASSERT_TRUE(pattern);
-    const std::vector<std::uint8_t> reply = {0x7E, 0x55, 0x00, 0x01};
-    EXPECT_TRUE(shell::ReplyStartsWith(reply, *pattern));
-    EXPECT_FALSE(shell::ReplyStartsWith(std::vector<std::uint8_t>{0x7E, 0x55}, *pattern));
-    EXPECT_FALSE(shell::ParseReplyPattern("7E 0"));
-    EXPECT_FALSE(shell::ParseReplyPattern(""));
-
-    // A reply's check: FF FF or FrameCheckSum is good; a reply without its end has none.
-    struct CheckCase {
-        std::vector<std::uint8_t> reply;
-        std::optional<bool> good;
-    };
-    const CheckCase checks[] = {
-        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xD6, 0x7E}, true},
-        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0xFF, 0xFF, 0x7E}, true},
-        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xD7, 0x7E}, false},
-        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xFF, 0x7E}, false},
-        {{0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x4E, 0x4F, 0x4E, 0x45, 0x00, 0x5D, 0xD7}, std::nullopt},
-        {{0x7E, 0x01, 0x7E}, std::nullopt},
-    };
-    for (const CheckCase& c : checks) {
-        links::ExchangeRecord record;
-        record.reply = c.reply;
-        const auto check = record.Check();
-        EXPECT_EQ(check.has_value(), c.good.has_value()) << shell::HexPairs(c.reply);
-        if (check && c.good) {
-            EXPECT_EQ(check->Good(), *c.good) << shell::HexPairs(c.reply);
-        }
-    }
-
-    // Status 02 ends a listing only as the answer to a listing's ALAS (query 00 or 10).
-    const std::vector<std::uint8_t> listing = {0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x08, 0x41, 0x4C, 0x41,
-                                               0x53, 0x10, 0x55, 0x00, 0xC9, 0xFF, 0xFF, 0x7E, 0x00};
-    std::vector<std::uint8_t> running = listing;
-    running[10] = 0x20;
-    // The same request to sign 126 (00 7E), its id escaped on the wire.
-    const std::vector<std::uint8_t> escaped = {0x7E, 0x01, 0x00, 0x7D, 0x02, 0x00, 0x08, 0x41, 0x4C, 0x41,
-                                               0x53, 0x10, 0x55, 0x00, 0xC9, 0xFF, 0xFF, 0x7E, 0x00};
-    const std::vector<std::uint8_t> end = {0x7E, 0x01, 0xFE, 0xFE, 0x00, 0x05, 0x41,
-                                           0x4C, 0x41, 0x53, 0x02, 0x5D, 0xC9, 0x7E};
-    std::vector<std::uint8_t> found = end;
-    found[10] = 0x00;
-    EXPECT_TRUE(shell::EndsProgramListing(listing, end));
-    EXPECT_TRUE(shell::EndsProgramListing(escaped, end));
-    EXPECT_FALSE(shell::EndsProgramListing(running, end));
-    EXPECT_FALSE(shell::EndsProgramListing(listing, found));
-
-    shell::BatchTotals totals;
-    totals.cases = 2;
-    totals.passed = 1;
-    totals.failed = 1;
-    totals.exchanges = 3;
-    totals.replies = 2;
-    totals.silences = 1;
-    EXPECT_EQ(shell::SummaryLine(totals),
-              "[SUMMARY] cases 2, passed 1, failed 1, exchanges 3, replies 2, silences 1, reply times -");
-    for (int ms = 1; ms <= 20; ++ms) totals.replyMs.push_back(ms);
-    EXPECT_NE(shell::SummaryLine(totals).find("reply times p50 10.0 ms, p95 19.0 ms, max 20.0 ms"),
-              std::string::npos);
 }
 
 // A sign that answers with a wrong check: the bench takes the reply as before, says so

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "bench/batch/scripted_dialogs.h"
 #include "bench/kit/control_text.h"
 #include "tests/support/paths.h"
 
@@ -23,7 +24,7 @@ void WindowTest::Reopen()
     form.reset();
     session.print = [this](const std::string& line) { printed.push_back(line); };
     form = std::make_unique<shell::TForm1>(home.Path());
-    form->SetBatchSession(&session);
+    batch::SetBatchSession(*form, &session);
     form->show();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/batch/batch_session.h"
 #include "bench/shell/tform1.h"
 #include "platform/profile.h"
 #include "tests/support/run_program.h"
@@ -33,7 +34,7 @@ protected:
     std::string SettingsText() const;
 
     testsupport::TempDir home;
-    shell::BatchSession session;
+    batch::BatchSession session;
     std::vector<std::string> printed;  // boxes and monitor lines as batch mode prints them
     std::unique_ptr<shell::TForm1> form;
 };

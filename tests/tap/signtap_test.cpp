@@ -2,12 +2,18 @@
 #include <unistd.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/capture_file.h"
+#include "platform/stream_io.h"
 #include "platform/tcp_client.h"
 #include "protocol/wire_frame.h"
+#include "tap/tap_loop.h"
 #include "tests/dissector/tshark.h"
+#include "tests/support/loopback.h"
 #include "tests/support/paths.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sim_process.h"
@@ -165,6 +171,45 @@ TEST(Signtap, RefusesConnectionsWhenOutOfDescriptors)
         for (platform::TcpClient& client : served) EXPECT_TRUE(Exchange(client, none).has_value());
         EXPECT_EQ(tap.Stop().status, 0);
     }
+}
+
+// When the sign cannot be reached, the tap's message says why in the system's words.
+TEST(Signtap, ASignThatCannotBeReachedIsNamedWithTheSystemsReason)
+{
+    const std::uint16_t closed = testsupport::ClosedLoopbackPort();
+    ASSERT_NE(closed, 0);
+    testsupport::TempDir dir;
+    std::string error;
+    auto capture = platform::CaptureFile::Create(dir.File("tap.pcapng"), "signtap test", error);
+    ASSERT_TRUE(capture) << error;
+    std::uint16_t port = 0;
+    const auto listener = platform::ListenTcp("127.0.0.1", 0, port, error);
+    ASSERT_TRUE(listener) << error;
+    int stopPipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(stopPipe), 0);
+    const platform::OsHandle stopRead(platform::HandleKind::File, stopPipe[0]);
+    const platform::OsHandle stopWrite(platform::HandleKind::File, stopPipe[1]);
+
+    tap::TapConfig config;
+    config.listen = {"127.0.0.1", 0};
+    config.to = {"127.0.0.1", closed};
+    std::ostringstream errors;
+    tap::TapLoop loop(config, *capture, nullptr, errors);
+    std::string ended;
+    std::thread serving([&] { ended = loop.Run(*listener, stopRead); });
+    {
+        auto host = platform::TcpClient::Connect("127.0.0.1", port, 2000);
+        ASSERT_TRUE(host);
+        // The tap closes the host's connection once the sign refused its own.
+        std::uint8_t byte = 0;
+        EXPECT_EQ(host->Read(std::span<std::uint8_t>(&byte, 1), 2000), 0u);
+    }
+    const char stop = 's';
+    ASSERT_EQ(::write(stopPipe[1], &stop, 1), 1);
+    serving.join();
+    EXPECT_EQ(ended, "");
+    EXPECT_EQ(errors.str(), "signtap: cannot connect to the sign at 127.0.0.1:" + std::to_string(closed) +
+                                ": Connection refused; the host's connection is closed\n");
 }
 
 TEST(Signtap, CommandLine)

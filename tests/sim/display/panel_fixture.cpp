@@ -6,25 +6,23 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "protocol/content/inst_options.h"
 #include "sim/panel/panel_files.h"
 
 namespace paneltest {
 
 std::vector<std::uint8_t> InstOptions(const TextOptions& o)
 {
-    std::vector<std::uint8_t> bytes(28, 0x00);
-    bytes[7] = static_cast<std::uint8_t>(o.seconds >> 8);
-    bytes[8] = static_cast<std::uint8_t>(o.seconds);
-    bytes[11] = 0x01;
-    bytes[13] = static_cast<std::uint8_t>(o.colour);
-    bytes[14] = static_cast<std::uint8_t>(o.asianFont >> 8);
-    bytes[15] = static_cast<std::uint8_t>(o.asianFont);
-    bytes[16] = static_cast<std::uint8_t>(o.asciiFont >> 8);
-    bytes[17] = static_cast<std::uint8_t>(o.asciiFont);
-    bytes[20] = static_cast<std::uint8_t>(o.stay);
-    bytes[21] = static_cast<std::uint8_t>(o.action);
-    bytes[23] = static_cast<std::uint8_t>(o.speed);
-    return bytes;
+    protocol::content::InstOptions options;
+    options.seconds = static_cast<std::uint16_t>(o.seconds);
+    options.colour = static_cast<std::uint8_t>(o.colour);
+    options.asianFont = static_cast<std::uint16_t>(o.asianFont);
+    options.asciiFont = static_cast<std::uint16_t>(o.asciiFont);
+    options.stay = static_cast<std::uint8_t>(o.stay);
+    options.action = static_cast<std::uint8_t>(o.action);
+    options.speed = static_cast<std::uint8_t>(o.speed);
+    const std::vector<std::uint8_t> data = protocol::content::WriteInstOptions(options);
+    return {data.begin() + protocol::content::kInstKeptFrom, data.begin() + protocol::content::kInstKeptEnd};
 }
 
 display::ProgramView TextProgram(const std::string& gbkText, const TextOptions& options)
