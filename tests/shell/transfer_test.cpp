@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/batch/batch_runner.h"
-#include "bench/batch/scripted_dialogs.h"
-#include "bench/batch/window_controls.h"
+#include "bench/batchwindow/scripted_dialogs.h"
+#include "bench/batchwindow/window_controls.h"
 #include "protocol/frame_text.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/frame_bytes.h"

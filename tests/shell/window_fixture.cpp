@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "bench/batch/scripted_dialogs.h"
+#include "bench/batchwindow/scripted_dialogs.h"
 #include "bench/kit/control_text.h"
 #include "tests/support/paths.h"
 

@@ -1,4 +1,4 @@
-#include "bench/batch/window_controls.h"
+#include "bench/batchwindow/window_controls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "bench/batch/scripted_dialogs.h"
+#include "bench/batchwindow/scripted_dialogs.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
-#include "bench/batch/window_batch.h"
+#include "bench/batchwindow/window_batch.h"
 
 #include <cstdio>
 
 #include "bench/batch/batch_suite.h"
-#include "bench/batch/control_catalog.h"
-#include "bench/batch/scripted_dialogs.h"
-#include "bench/batch/window_controls.h"
+#include "bench/batchwindow/control_catalog.h"
+#include "bench/batchwindow/scripted_dialogs.h"
+#include "bench/batchwindow/window_controls.h"
 #include "bench/shell/tform1.h"
 
 namespace batch {

@@ -1,4 +1,4 @@
-#include "bench/batch/control_catalog.h"
+#include "bench/batchwindow/control_catalog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/batch/exchange_recorder.h"
-#include "bench/batch/window_batch.h"
+#include "bench/batchwindow/window_batch.h"
 #include "bench/shell/bench_application.h"
 #include "bench/shell/command_line.h"
 #include "bench/shell/home_folder.h"
