@@ -8,6 +8,7 @@
 
 #include "bench/batch/exchange_recorder.h"
 #include "bench/batchwindow/window_batch.h"
+#include "bench/links/link_capture.h"
 #include "bench/shell/bench_application.h"
 #include "bench/shell/command_line.h"
 #include "bench/shell/home_folder.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Declared before the window, whose session writes into it until the window goes.
+    links::LinkCapture capture;
     shell::TForm1 form(home.folder);
     application.SetErrorReporter([&form](const std::string& text) { form.ShowError(text); });
     batch::BatchSession session;
@@ -81,6 +84,14 @@ int main(int argc, char** argv)
                 application.exit(1);
             }
         });
+
+    if (arguments.capture) {
+        if (!capture.Open(*arguments.capture, error)) {
+            std::fprintf(stderr, "signbench: %s\n", error.c_str());
+            return 1;
+        }
+        form.Session().SetCapture(&capture);
+    }
 
     if (arguments.controls) {
         batch::PrintControlCatalog(form);

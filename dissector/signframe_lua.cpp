@@ -97,6 +97,12 @@ local requests = {}  -- link -> the unanswered request {frame, time}
 local answered = {}  -- "frame:offset" of a reply -> its request
 local replies = {}   -- "frame:offset" of a request -> the frame of its reply (seen on a second pass)
 local last_fresh = 0  -- the highest frame dissected for the first time
+-- A USER0 capture pairs within each interface (link). Its interface is a field, which a
+-- pass without a tree does not see: such a pass pairs across the whole capture, and
+-- the next pass in order (tshark -2's second) pairs those frames again by interface.
+local interface_id = Field.new("frame.interface_id")
+local blind = {}      -- "frame:offset" -> paired without its interface
+local repaired = 0    -- the highest frame paired again in this pass
 
 -- What the first pass learnt stays for the second (tshark -2 runs init between them);
 -- a capture read anew starts again at a lower frame number, and forgets it.
@@ -105,6 +111,7 @@ local function forget_if_new_capture(pinfo)
   if pinfo.number < last_fresh then
     answered = {}
     replies = {}
+    blind = {}
   end
   last_fresh = pinfo.number
 end
@@ -181,7 +188,7 @@ local function unescape(wire)
   return table.concat(out), escapes
 end
 
-local function dissect_frame(wire, pinfo, tree, reply, link, key)
+local function dissect_frame(wire, pinfo, tree, reply, link, key, unseen_link)
   local hex, escapes = unescape(wire)
   local u = wire
   if escapes > 0 then u = ByteArray.new(hex):tvb("Unescaped frame") end
@@ -228,7 +235,15 @@ local function dissect_frame(wire, pinfo, tree, reply, link, key)
   end
 
   forget_if_new_capture(pinfo)
-  if not pinfo.visited then
+  local again = pinfo.visited and blind[key] and not unseen_link and pinfo.number > repaired
+  if not pinfo.visited or again then
+    if again then
+      repaired = pinfo.number
+      blind[key] = nil
+      if reply and answered[key] then replies[answered[key].key] = nil end
+    elseif unseen_link then
+      blind[key] = true
+    end
     if reply then
       answered[key] = requests[link]
       if requests[link] then replies[requests[link].key] = pinfo.number end
@@ -260,11 +275,12 @@ end
 -- direction in the packet's flags (outbound: towards the sign).
 local function dissect_user0(tvb, pinfo, tree)
   local reply = pinfo.p2p_dir == P2P_DIR_RECV
-  local link = "user0"
+  local interface = interface_id()
+  local link = "user0:" .. (interface and tostring(interface.value) or "?")
   local raw = tvb:raw()
   local infos = {}
   if #raw >= 4 and raw:byte(1) == 0x7E and raw:byte(2) == 0x01 then
-    infos[1] = dissect_frame(tvb, pinfo, tree, reply, link, pinfo.number .. ":0")
+    infos[1] = dissect_frame(tvb, pinfo, tree, reply, link, pinfo.number .. ":0", interface == nil)
   else
     tree:add(signframe, tvb()):add(F.outside, tvb())
     infos[1] = "bytes outside a frame"
@@ -333,6 +349,7 @@ end
 function signframe.init()
   requests = {}
   hosts = {}
+  repaired = 0
 end
 
 DissectorTable.get("tcp.port"):add(signframe_port, signframe)

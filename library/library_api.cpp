@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <iostream>
 
 #include "library/command_builder.h"
 #include "library/files_folder.h"
@@ -30,7 +31,10 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 
 }  // namespace
 
-Library::Library(std::string libraryPath) : libraryPath_(std::move(libraryPath)) {}
+Library::Library(std::string libraryPath)
+    : libraryPath_(std::move(libraryPath)), capture_(ExchangeCapture::PathFromEnvironment(), std::cerr)
+{
+}
 
 int Library::Open()
 {
@@ -182,6 +186,7 @@ int Library::Send(std::int32_t startFrame, std::int32_t readTimeoutMs)
     SendOptions options;
     options.startFrame = startFrame;
     options.readTimeoutMs = readTimeoutMs;
+    options.capture = &capture_;
     return RunSend(*files_, options);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/exchange_capture.h"
 #include "library/send_engine.h"
 #include "platform/folder_lock.h"
 
@@ -44,6 +45,7 @@ private:
     std::string libraryPath_;
     std::optional<LibraryFiles> files_;
     platform::FolderLock folder_;  // held while open
+    ExchangeCapture capture_;      // SIGNLINK_CAPTURE, read at load
 };
 
 }  // namespace signlink

@@ -26,6 +26,12 @@ int ClampedInt(long long value, long long low, long long high, int fallback)
     return value < low || value > high ? fallback : static_cast<int>(value);
 }
 
+std::unique_ptr<FrameLink> Captured(const SendOptions& options, std::unique_ptr<FrameLink> link,
+                                    const std::string& linkName)
+{
+    return options.capture ? options.capture->Wrap(std::move(link), linkName) : std::move(link);
+}
+
 // The serial port of SendFrame.cfg (its COM number already checked).
 struct SerialSetup {
     std::string device;
@@ -123,7 +129,9 @@ int RunSend(const LibraryFiles& files, const SendOptions& options)
         const LinkOpener openPort = [&]() -> std::unique_ptr<FrameLink> {
             auto link = SerialLink::Open(port.device, port.baudRate, timeout);
             if (!link) return nullptr;
-            return std::make_unique<SerialLink>(std::move(*link));
+            return Captured(
+                options, std::make_unique<SerialLink>(std::move(*link)),
+                "COM" + std::to_string(com) + " " + port.device + " " + std::to_string(port.baudRate));
         };
         return RunFrameLoop(input, *record, options, static_cast<std::uint16_t>(screenId), openPort,
                             kPortOpen);
@@ -135,7 +143,9 @@ int RunSend(const LibraryFiles& files, const SendOptions& options)
     const long long port = settings.Int(kArgv, kKeyPort).value_or(kDefaultTcpPort);
     auto opened = NetworkLink::Open(address, port, options.networkLimitMs);
     if (const int* code = std::get_if<int>(&opened)) return *code;
-    auto connection = std::make_unique<NetworkLink>(std::move(std::get<NetworkLink>(opened)));
+    std::unique_ptr<FrameLink> connection =
+        Captured(options, std::make_unique<NetworkLink>(std::move(std::get<NetworkLink>(opened))),
+                 address + ":" + std::to_string(port));
     const LinkOpener handOver = [&]() -> std::unique_ptr<FrameLink> { return std::move(connection); };
     return RunFrameLoop(input, *record, options, protocol::kAllSignsId, handOver, kNetConnect);
 }

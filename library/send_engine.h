@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "library/exchange_capture.h"
 #include "library/frame_input.h"
 #include "library/frame_link.h"
 #include "library/return_file.h"
@@ -24,8 +25,9 @@ struct LibraryFiles {
 
 struct SendOptions {
     int startFrame = 0;
-    int readTimeoutMs = 0;      // serial read time-out; 0 takes WaitTimeMs
-    int networkLimitMs = 1000;  // each connect, send and whole reception
+    int readTimeoutMs = 0;               // serial read time-out; 0 takes WaitTimeMs
+    int networkLimitMs = 1000;           // each connect, send and whole reception
+    ExchangeCapture* capture = nullptr;  // where the exchanges are captured, or none
 };
 
 // One run of Send: starts FrameReturn.dat afresh (no frame answered yet), reads the

@@ -64,6 +64,8 @@ void Usage()
         "  SIGNLINK_DIR       the folder of the library's files; else the library's\n"
         "                     own folder when writable, else $XDG_CONFIG_HOME/signlink\n"
         "                     (~/.config/signlink), seeded from the installed samples\n"
+        "  SIGNLINK_CAPTURE   a pcapng file the library captures every frame of the\n"
+        "                     run into, for Wireshark and tshark\n"
         "\n"
         "Texts (command names, values) are taken as UTF-8 and sent in the signs' GBK;\n"
         "a character GBK cannot hold is refused. A HEX value must give all the bytes of\n"

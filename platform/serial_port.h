@@ -42,6 +42,9 @@ public:
     void ExpectBytes(std::size_t count) { expected_ = count; }
     // Discards pending input and output.
     void Flush();
+    // The open device, for a poll loop that reads and writes it without blocking
+    // (ReadSome, WriteSome; POSIX).
+    const OsHandle& Handle() const { return handle_; }
 
 private:
     explicit SerialPort(OsHandle handle) : handle_(std::move(handle)) {}

@@ -57,6 +57,8 @@ constexpr std::array<ValueName, 17> kBackgroundActions{{
 }};
 constexpr std::array<ValueName, 3> kAliasQueries{
     {{0x00, "first of a listing"}, {0x10, "next of a listing"}, {0x20, "the running program"}}};
+constexpr std::array<ValueName, 2> kImageFileTypes{{{0x85, "XGIF or XBMP"}, {0x86, "OGIF or OBMP"}}};
+constexpr std::array<ValueName, 1> kImagePages{{{0xFEFE, "header page"}}};
 constexpr std::array<ValueName, 2> kStartIdUse{{{0x00, "start id not used"}, {0x55, "start id used"}}};
 constexpr std::array<ValueName, 2> kHiddenFlags{{{0x00, "shown"}, {0x01, "hidden"}}};
 constexpr std::array<ValueName, 7> kWeekdays{{{0, "Sunday"},
@@ -170,6 +172,42 @@ std::vector<DataLayout> MakeLayouts()
                        {
                            {"unused", "Not used", 1, FieldShow::Bytes},
                            {"free_id", "Free file id", 2, FieldShow::Decimal},
+                       }});
+    // A page of an image download: the header page (page FE FE) carries the
+    // program's options, the others the file's bytes, as they are.
+    layouts.push_back({"OGIF",
+                       FrameSide::Request,
+                       "ogif",
+                       {},
+                       {
+                           {"program_id", "Program id", 2, FieldShow::Decimal},
+                           {"page", "Page", 2, FieldShow::Hex, kImagePages},
+                           {"pages", "Pages in all", 2, FieldShow::Decimal},
+                           {"file_type", "File type", 1, FieldShow::Hex, kImageFileTypes},
+                           {"count", "Bytes in the page", 1, FieldShow::Decimal},
+                           {"bytes", "Page bytes", kRestOfData, FieldShow::Bytes},
+                       }});
+    layouts.push_back({"OGIF",
+                       FrameSide::Reply,
+                       "ogif",
+                       {},
+                       {
+                           {"unused", "Not used", 3, FieldShow::Bytes},
+                           {"page", "Page", 2, FieldShow::Hex, kImagePages},
+                       }});
+    // The versions a sign reports, each a zero-ended text at a fixed place of the reply
+    // (the bench reads ARM at frame offset 16, SUB at 32, AVR at 40, the name at 82).
+    layouts.push_back({"QVER",
+                       FrameSide::Reply,
+                       "qver",
+                       {},
+                       {
+                           {"unused", "Not used", 5, FieldShow::Bytes},
+                           {"arm", "ARM firmware", 16, FieldShow::Text},
+                           {"sub", "SUB firmware", 8, FieldShow::Text},
+                           {"avr", "AVR firmware", 8, FieldShow::Text},
+                           {"reserved", "Reserved", 34, FieldShow::Bytes},
+                           {"name", "Sign name", 16, FieldShow::Text},
                        }});
     layouts.push_back({"TIME",
                        FrameSide::Request,

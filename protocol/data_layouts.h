@@ -51,7 +51,8 @@ struct DataLayout {
 };
 
 // Every data layout the dissector decodes: the protocol view's six (VRAM and VROM,
-// PRAM by type, PLAY, TCNT) and those of INST, ALAS, DELP, GETX, TIME, MRED and MWRD.
+// PRAM by type, PLAY, TCNT) and those of INST, ALAS, DELP, GETX, OGIF, QVER, TIME,
+// MRED and MWRD.
 const std::vector<DataLayout>& DataLayouts();
 
 }  // namespace protocol

@@ -14,10 +14,14 @@ struct Endpoint {
     std::string Text() const { return host + ":" + std::to_string(port); }
 };
 
-// Everything the command line of signtap sets.
+// Everything the command line of signtap sets: a TCP tap (listen and to), or with
+// --pty a serial one (ptyLink, device and baud).
 struct TapConfig {
-    Endpoint listen;  // where hosts connect (port 0: a free port)
-    Endpoint to;      // the sign
+    Endpoint listen;      // where hosts connect (port 0: a free port)
+    Endpoint to;          // the sign
+    std::string ptyLink;  // where the host finds the pseudo-terminal; empty: the TCP tap
+    std::string device;   // the sign's serial device
+    int baud = 0;
     std::string captureFile;
     bool decode = false;  // print each frame as the monitor would
 };

@@ -123,7 +123,7 @@ int LinkSession::SendFrame(std::span<const std::uint8_t> frame)
 
 int LinkSession::SendFrame(const SendRequest& request, std::span<const std::uint8_t> frame)
 {
-    return Run({frame.begin(), frame.end()},
+    return Run(request, {frame.begin(), frame.end()},
                [&request, frame](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
                    return links::SendFrame(request, frame, reply, monitor, &timing);
                });
@@ -140,7 +140,7 @@ int LinkSession::SendFrameText(const SendRequest& request, const std::string& fr
 {
     // A text that is not hex pairs sends nothing: the send path says so and the
     // exchange is recorded as not sent.
-    return Run(protocol::ReadTypedFrame(frameText).bytes,
+    return Run(request, protocol::ReadTypedFrame(frameText).bytes,
                [&request, &frameText](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
                    return links::SendFrameText(request, frameText, reply, monitor, &timing);
                });
@@ -148,7 +148,7 @@ int LinkSession::SendFrameText(const SendRequest& request, const std::string& fr
 
 int LinkSession::ExchangeBytes(const SendRequest& request, std::span<const std::uint8_t> wire, bool log)
 {
-    return Run({wire.begin(), wire.end()},
+    return Run(request, {wire.begin(), wire.end()},
                [&request, wire, log](ReplyBuffer& reply, Monitor& monitor, ExchangeTiming& timing) {
                    return links::ExchangeBytes(request, wire, log, reply, monitor, &timing);
                });
@@ -189,7 +189,7 @@ void LinkSession::Refuse(std::vector<std::uint8_t> sent)
     Record(std::move(refused));
 }
 
-int LinkSession::Run(std::vector<std::uint8_t> sent, const Exchange& exchange)
+int LinkSession::Run(const SendRequest& request, std::vector<std::uint8_t> sent, const Exchange& exchange)
 {
     if (busy_ || pumping_) {
         Refuse(std::move(sent));
@@ -200,6 +200,11 @@ int LinkSession::Run(std::vector<std::uint8_t> sent, const Exchange& exchange)
     {
         const Raised busy(busy_);
         count = pump_ ? RunOnWorker(exchange, timing) : exchange(reply_, monitor_, timing);
+    }
+    if (capture_) {
+        capture_->Exchanged(request, sent, timing);
+        if (const std::string error = capture_->TakeError(); !error.empty())
+            MonitorLog(monitor_, "ERROR", error, false);
     }
     ExchangeRecord record;
     record.sent = std::move(sent);

@@ -13,6 +13,7 @@
 #include "bench/links/exchange_timing.h"
 #include "bench/links/exchange_worker.h"
 #include "bench/links/job_progress.h"
+#include "bench/links/link_capture.h"
 #include "bench/links/monitor.h"
 #include "bench/links/reply_buffer.h"
 #include "bench/links/send_path.h"
@@ -66,6 +67,11 @@ public:
     // with a BUSY line, when the link is busy; then the task does not run.
     bool RunTask(const std::string& title, const std::function<void(Monitor&)>& task);
 
+    // Where every exchange from now on is captured (the caller keeps it), or nullptr.
+    // A capture that stops on a write error says so once in an ERROR line.
+    void SetCapture(LinkCapture* capture) { capture_ = capture; }
+    LinkCapture* Capture() const { return capture_; }
+
     const ReplyBuffer& Reply() const { return reply_; }
     // An exchange or a job runs: a second exchange, or one started from the events
     // the session lets run meanwhile, is refused with a BUSY line and sends nothing.
@@ -82,7 +88,7 @@ private:
     class Job;
     using Exchange = std::function<int(ReplyBuffer&, Monitor&, ExchangeTiming&)>;
 
-    int Run(std::vector<std::uint8_t> sent, const Exchange& exchange);
+    int Run(const SendRequest& request, std::vector<std::uint8_t> sent, const Exchange& exchange);
     int RunOnWorker(const Exchange& exchange, ExchangeTiming& timing);
     // Runs the task on the worker, running the window's events until it ends.
     void WorkWhilePumping(const std::function<void(Monitor&)>& task);
@@ -103,6 +109,7 @@ private:
     std::function<std::unique_ptr<JobProgress>(const std::string&)> progressSource_;
     ExchangeRecord last_;
     std::function<void(const ExchangeRecord&)> observer_;
+    LinkCapture* capture_ = nullptr;
 };
 
 }  // namespace links

@@ -92,10 +92,13 @@ int SerialExchange(const SerialRequest& request, std::span<const std::uint8_t> b
     for (const std::uint8_t& byte : bytes) serial->Queue(std::span<const std::uint8_t>(&byte, 1));
 
     ExchangeTiming measured;
+    measured.sentAt = std::chrono::system_clock::now();
     const std::size_t stored =
         ReadReply(*serial, request.timeoutMs, SerialExchangeBoundMs(request.timeoutMs, rate, bytes.size()),
                   reply, measured);
-    if (timing) *timing = measured;
+    measured.receivedAt = std::chrono::system_clock::now();
+    measured.received.assign(reply.bytes.begin(), reply.bytes.begin() + static_cast<std::ptrdiff_t>(stored));
+    if (timing) *timing = std::move(measured);
     std::string received;
     received.reserve(stored * 3);
     for (std::size_t i = 0; i < stored; ++i) received += protocol::HexByte(reply.bytes[i], true).text;

@@ -82,8 +82,12 @@ int TcpExchange(const TcpRequest& request, std::span<const std::uint8_t> bytes, 
     }
 
     ExchangeTiming measured;
+    measured.sentAt = std::chrono::system_clock::now();
     const Received received = ReadReply(*client, request.timeoutMs, reply, measured);
-    if (timing) *timing = measured;
+    measured.receivedAt = std::chrono::system_clock::now();
+    measured.received.assign(reply.bytes.begin(),
+                             reply.bytes.begin() + static_cast<std::ptrdiff_t>(received.stored));
+    if (timing) *timing = std::move(measured);
     if (received.any) {
         MonitorLog(
             monitor, "RECV",

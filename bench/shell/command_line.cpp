@@ -17,10 +17,11 @@ BenchArguments ParseBenchArguments(const QStringList& arguments)
     const QCommandLineOption platform("platform", "", "NAME");
     const QCommandLineOption junit("junit", "", "FILE");
     const QCommandLineOption record("record", "", "FILE");
+    const QCommandLineOption capture("capture", "", "FILE");
     const QCommandLineOption controls("controls");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version(QStringList{"V", "version"});
-    parser.addOptions({home, batch, platform, junit, record, controls, help, version});
+    parser.addOptions({home, batch, platform, junit, record, capture, controls, help, version});
 
     BenchArguments result;
     if (!parser.parse(arguments)) {
@@ -41,6 +42,7 @@ BenchArguments ParseBenchArguments(const QStringList& arguments)
     result.platform = value(platform);
     result.junit = value(junit);
     result.record = value(record);
+    result.capture = value(capture);
     result.controls = parser.isSet(controls);
     if (result.batch) {
         result.scripts.push_back(*result.batch);
@@ -48,7 +50,8 @@ BenchArguments ParseBenchArguments(const QStringList& arguments)
             result.scripts.push_back(script.toStdString());
     }
     if (result.junit && !result.batch) result.error = "--junit needs --batch.";
-    for (const auto* named : {&result.home, &result.batch, &result.platform, &result.junit, &result.record}) {
+    for (const auto* named :
+         {&result.home, &result.batch, &result.platform, &result.junit, &result.record, &result.capture}) {
         if (*named && (*named)->empty()) result.error = "An option was given an empty value.";
     }
     result.help = parser.isSet(help);
@@ -69,6 +72,9 @@ std::string BenchUsage()
            "  --junit FILE       with --batch: write a JUnit XML report of the cases\n"
            "  --record FILE      write every exchange (bytes both ways, reply times) to FILE\n"
            "                     as JSON lines, for signsim --replay\n"
+           "  --capture FILE     write every frame to FILE as a pcapng capture for\n"
+           "                     Wireshark and tshark (one interface per link, requests\n"
+           "                     outbound, replies inbound)\n"
            "  --controls         print every control a script can name and exit\n"
            "  --platform NAME    the display platform of the toolkit (xcb, wayland,\n"
            "                     offscreen, ...), as QT_QPA_PLATFORM\n"
@@ -85,9 +91,10 @@ std::string BenchUsage()
            "QT_QPA_PLATFORM or --platform.\n"
            "\n"
            "Exit status: 0 when done (every case passed), 1 when a case failed, a script\n"
-           "cannot be read, the recording cannot be written, the window cannot start or\n"
-           "the home folder cannot be prepared, 2 for a wrong command line or a batch\n"
-           "line that names an unknown control, item or command.\n";
+           "cannot be read, the recording or the capture cannot be written, the window\n"
+           "cannot start or the home folder cannot be prepared, 2 for a wrong command\n"
+           "line or a batch line that names an unknown control, item or command. A\n"
+           "capture that fails later stops with an ERROR line in the monitor.\n";
 }
 
 DisplayInputs DisplayInputsFromProcess()

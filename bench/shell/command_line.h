@@ -14,6 +14,7 @@ struct BenchArguments {
     std::vector<std::string> scripts;     // --batch FILE and the scripts after it, in order
     std::optional<std::string> junit;     // --junit FILE: a JUnit XML report of the batch run
     std::optional<std::string> record;    // --record FILE: every exchange as JSON lines
+    std::optional<std::string> capture;   // --capture FILE: every frame in a pcapng capture
     bool controls = false;                // --controls: print the controls a script can name
     std::optional<std::string> platform;  // --platform NAME (the toolkit's display platform)
     bool help = false;

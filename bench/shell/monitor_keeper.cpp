@@ -58,6 +58,7 @@ MonitorKeeper::MonitorKeeper(Ui::MonitorPanel& panel, Window window, QObject* pa
     connect(panel_.CheckBoxTime, &QCheckBox::toggled, this, &MonitorKeeper::CheckBoxTimeClick);
     connect(panel_.BtnSaveMonitor, &QPushButton::clicked, this, &MonitorKeeper::BtnSaveMonitorClick);
     connect(panel_.CheckBoxRecord, &QCheckBox::toggled, this, &MonitorKeeper::CheckBoxRecordClick);
+    connect(panel_.CheckBoxCapture, &QCheckBox::toggled, this, &MonitorKeeper::CheckBoxCaptureClick);
     connect(panel_.ListHistory, &QListWidget::itemDoubleClicked, this, &MonitorKeeper::ListHistoryDblClick);
     history_ = SendHistory::Load(historyPath_);
     ShowHistory();
@@ -111,6 +112,27 @@ void MonitorKeeper::CheckBoxRecordClick()
     if (!path.empty()) window_.showError("Cannot write " + path);
 }
 
+void MonitorKeeper::CheckBoxCaptureClick()
+{
+    if (!panel_.CheckBoxCapture->isChecked()) {
+        if (window_.session.Capture() == &capture_) window_.session.SetCapture(captureBefore_);
+        capture_.Close();
+        return;
+    }
+    const std::string path =
+        window_.host.SaveFileName("Capture the frames", "pcapng captures (*.pcapng);;All files (*)",
+                                  window_.host.HomeFolder(), "frames.pcapng");
+    std::string error;
+    if (!path.empty() && capture_.Open(path, error)) {
+        captureBefore_ = window_.session.Capture();
+        window_.session.SetCapture(&capture_);
+        return;
+    }
+    const QSignalBlocker blocker(panel_.CheckBoxCapture);
+    panel_.CheckBoxCapture->setChecked(false);
+    if (!path.empty()) window_.showError(error);
+}
+
 void MonitorKeeper::ListHistoryDblClick(QListWidgetItem* item)
 {
     if (item) window_.host.SetHexData(item->text().toStdString());
@@ -119,6 +141,13 @@ void MonitorKeeper::ListHistoryDblClick(QListWidgetItem* item)
 void MonitorKeeper::Exchanged(const links::ExchangeRecord& record)
 {
     if (record.refused) return;
+    // The session said why in an ERROR line; the box shows the capture has stopped.
+    if (capture_.Failed() && panel_.CheckBoxCapture->isChecked()) {
+        const QSignalBlocker blocker(panel_.CheckBoxCapture);
+        panel_.CheckBoxCapture->setChecked(false);
+        if (window_.session.Capture() == &capture_) window_.session.SetCapture(captureBefore_);
+        capture_.Close();
+    }
     if (!recorder_.Write(record)) {
         const QSignalBlocker blocker(panel_.CheckBoxRecord);
         panel_.CheckBoxRecord->setChecked(false);

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "bench/batch/exchange_recorder.h"
+#include "bench/links/link_capture.h"
+#include "bench/links/link_session.h"
 #include "bench/shell/exchange_listeners.h"
 #include "bench/shell/send_history.h"
 
@@ -47,6 +49,7 @@ std::string SaveMonitorText(const std::string& path, const QString& text);
 // "Time" is ticked start with hh:mm:ss.zzz and each reply line ends with its reply
 // time; the choice is kept in setup.cfg. Save asks for a file and writes the
 // monitor's text into it; "Record" asks for a file and writes every exchange into it
+// until unticked; "Capture" asks for a file and captures every frame into it (pcapng)
 // until unticked. The history list shows the frames sent last; a double click puts
 // one back into EditHexData.
 class MonitorKeeper : public QObject {
@@ -58,6 +61,7 @@ public:
     struct Window {
         kit::BenchHost& host;
         ExchangeListeners& exchanges;
+        links::LinkSession& session;
         std::function<void(const std::string& text)> showError;
     };
 
@@ -72,6 +76,7 @@ public slots:
     void CheckBoxTimeClick();
     void BtnSaveMonitorClick();
     void CheckBoxRecordClick();
+    void CheckBoxCaptureClick();
     void ListHistoryDblClick(QListWidgetItem* item);
 
 private:
@@ -83,6 +88,8 @@ private:
     Window window_;
     std::string historyPath_;
     batch::ExchangeRecorder recorder_;
+    links::LinkCapture capture_;
+    links::LinkCapture* captureBefore_ = nullptr;  // the command line's, back when unticked
     SendHistory history_;
     QTimer historySave_;
     bool historyDirty_ = false;

@@ -118,7 +118,7 @@ void TForm1::SetUpMonitor()
     courier.setPixelSize(12);
     monitor_->MemoOut->setFont(courier);
     monitorKeeper_ = new MonitorKeeper(
-        *monitor_, {*this, exchanges_, [this](const std::string& text) { ShowError(text); }}, this);
+        *monitor_, {*this, exchanges_, session_, [this](const std::string& text) { ShowError(text); }}, this);
     connect(monitor_->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(monitor_->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
     connect(monitor_->Hide, &QPushButton::clicked, this, &TForm1::HideClick);

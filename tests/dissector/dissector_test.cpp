@@ -115,6 +115,74 @@ TEST_F(Dissector, RequestLearnsItsReplyOnASecondPass)
     EXPECT_EQ(rows, expected);
 }
 
+// Two links in one capture (two signs, or two connections of a tap), their exchanges
+// interleaved: each reply answers the request of its own interface, in one pass and
+// in two.
+TEST_F(Dissector, RepliesPairWithinTheirInterface)
+{
+    const std::string file = dir_.File("two.pcapng");
+    {
+        std::string error;
+        auto capture = CaptureFile::Create(file, "signtools test", error);
+        ASSERT_TRUE(capture) << error;
+        const std::uint32_t first = capture->AddInterface("127.0.0.1:2015");
+        const std::uint32_t second = capture->AddInterface("127.0.0.1:2016");
+        const auto at = [](long long micros) {
+            return CaptureFile::Clock::time_point(std::chrono::microseconds(micros));
+        };
+        capture->Packet(first, at(kStart), CaptureDirection::ToSign, Frame("NONE", {}));
+        capture->Packet(second, at(kStart + 100), CaptureDirection::ToSign, Frame("QVER", {}));
+        capture->Packet(first, at(kStart + 1000), CaptureDirection::FromSign, Frame("NONE", {0x00}));
+        capture->Packet(second, at(kStart + 3000), CaptureDirection::FromSign, Frame("QVER", {0x00}));
+    }
+    const Rows onePass = testsupport::TsharkFields(file, {"signframe.response_to", "signframe.time"});
+    EXPECT_EQ(onePass, (Rows{{"", ""}, {"", ""}, {"1", "0.001000000"}, {"2", "0.002900000"}}));
+    const Rows twoPasses =
+        testsupport::TsharkFields(file, {"signframe.response_to", "signframe.time"}, nullptr, true);
+    EXPECT_EQ(twoPasses, onePass);
+}
+
+// A version reply: the texts at their places, each up to its first zero byte; a reply
+// that stops early shows the fields it holds.
+TEST_F(Dissector, VersionReplyTextsByName)
+{
+    const auto text = [](std::string_view value, std::size_t width) {
+        Bytes bytes(value.begin(), value.end());
+        bytes.resize(width, 0x00);
+        return bytes;
+    };
+    Bytes data{0x00, 0, 0, 0, 0, 0};
+    for (const Bytes& part :
+         {text("ARM 2.10", 16), text("SUB 1.4", 8), text("AVR 3", 8), Bytes(34, 0x20), text("Hall B", 16)})
+        data.insert(data.end(), part.begin(), part.end());
+    const Bytes shortReply{0x00, 0, 0, 0, 0, 0, 'A', 'R', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::string file =
+        WriteCapture(dir_, {{CaptureDirection::FromSign, Frame("QVER", data), kStart},
+                            {CaptureDirection::FromSign, Frame("QVER", shortReply), kStart + 10}});
+    const Rows rows = testsupport::TsharkFields(
+        file, {"signframe.qver.arm", "signframe.qver.sub", "signframe.qver.avr", "signframe.qver.name"});
+    EXPECT_EQ(rows, (Rows{{"ARM 2.10", "SUB 1.4", "AVR 3", "Hall B"}, {"ARM", "", "", ""}}));
+}
+
+// An image download: the header page, a data page and the sign's answer naming the page.
+TEST_F(Dissector, ImagePagesByName)
+{
+    Bytes header{0x00, 0x07, 0xFE, 0xFE, 0x00, 0x03, 0x86, 0x20};
+    header.resize(header.size() + 44, 0x00);
+    const Bytes page{0x00, 0x07, 0x00, 0x01, 0x00, 0x03, 0x85, 0x04, 'G', 'I', 'F', '8'};
+    const std::string file = WriteCapture(
+        dir_, {{CaptureDirection::ToSign, Frame("OGIF", header), kStart},
+               {CaptureDirection::ToSign, Frame("OGIF", page), kStart + 10},
+               {CaptureDirection::FromSign, Frame("OGIF", {0x00, 0, 0, 0, 0x00, 0x01}), kStart + 20}});
+    const Rows rows = testsupport::TsharkFields(
+        file, {"signframe.ogif.program_id", "signframe.ogif.page", "signframe.ogif.pages",
+               "signframe.ogif.file_type", "signframe.ogif.count", "signframe.ogif.bytes"});
+    EXPECT_EQ(rows, (Rows{{"7", "0xfefe", "3", "0x86", "32", std::string(88, '0')},
+                          {"7", "0x0001", "3", "0x85", "4", "47494638"},
+                          {"", "0x0001", "", "", "", ""}}));
+    EXPECT_NE(Verbose(file).find("Page: header page (0xfefe)"), std::string::npos);
+}
+
 TEST_F(Dissector, WrongCheckRaisesAWarningAndFfFfIsNotChecked)
 {
     const std::string file =

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/dissector/tshark.h"
 #include "tests/library/library_folder.h"
 #include "tests/support/loopback.h"
 #include "tests/support/paths.h"
@@ -325,6 +327,67 @@ std::pair<int, long> RunMeasured(const std::vector<std::string>& args)
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+// SIGNLINK_CAPTURE: every exchange of signlink-cli's run in a pcapng file that tshark
+// reads with the project's dissector, on an interface named after the link.
+TEST(CliCapture, EveryFrameOfARunIsCapturedWithItsDirection)
+{
+    testsupport::TempDir dir;
+    struct Link {
+        const char* name;
+        bool tcp;
+    };
+    for (const Link link : {Link{"tcp", true}, Link{"serial", false}}) {
+        SCOPED_TRACE(link.name);
+        testsupport::SimProcess sim(testsupport::SimProcess::Options{
+            link.tcp, "127.0.0.1:0", link.tcp ? "" : dir.File("pty"), "", {}});
+        LibraryFolder folder(LettersCommand("NONE", "NONE") + LettersCommand("QVER", "QVER"),
+                             link.tcp ? TcpSettings(sim.TcpPort()) : SerialSettings(sim.PtyPath()));
+        const std::string capture = dir.File(std::string(link.name) + ".pcapng");
+        auto cli = [&](const std::vector<std::string>& args) {
+            std::vector<std::string> all{"--library", folder.File("libsignlink.so")};
+            all.insert(all.end(), args.begin(), args.end());
+            return testsupport::RunProgram(testsupport::BinDir() + "/signlink-cli", all,
+                                           {{"SIGNLINK_DIR", std::nullopt}, {"SIGNLINK_CAPTURE", capture}});
+        };
+        ASSERT_EQ(cli({"frame", "NONE"}).status, 0);
+        // Building frames opens no link: nothing is captured, no file is made.
+        EXPECT_FALSE(std::filesystem::exists(capture));
+        for (const char* command : {"NONE", "QVER"}) {
+            ASSERT_EQ(cli({"frame", command}).status, 0);
+            const testsupport::ProgramRun sent = cli({"send"});
+            ASSERT_EQ(sent.status, 0) << sent.out << sent.err;
+            EXPECT_EQ(sent.err, "");
+        }
+
+        if (testsupport::TsharkPath().empty())
+            GTEST_SKIP() << "tshark is not installed: the capture is not read";
+        const auto rows = testsupport::TsharkFields(capture, {"frame.interface_name", "signframe.command",
+                                                              "signframe.direction", "signframe.check_ok"});
+        // Each signlink-cli is a process of its own, so the second run's capture
+        // replaced the first: its request and the reply.
+        const std::string name =
+            link.tcp ? "127.0.0.1:" + std::to_string(sim.TcpPort()) : "COM1 " + sim.PtyPath() + " 9600";
+        const std::vector<std::vector<std::string>> expected = {{name, "QVER", "request", "1"},
+                                                                {name, "QVER", "reply", "1"}};
+        EXPECT_EQ(rows, expected);
+    }
+}
+
+TEST(CliCapture, ACaptureThatCannotBeWrittenIsReportedOnceAndTheSendGoesOn)
+{
+    Rig rig;
+    ASSERT_EQ(rig.Cli({"frame", "NONE"}).status, 0);
+    testsupport::TempDir dir;
+    const std::string capture = dir.File("no-such-folder/run.pcapng");
+    const testsupport::ProgramRun run = testsupport::RunProgram(
+        testsupport::BinDir() + "/signlink-cli", {"--library", rig.folder.File("libsignlink.so"), "send"},
+        {{"SIGNLINK_DIR", std::nullopt}, {"SIGNLINK_CAPTURE", capture}});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "frame 0: status 00\n")) << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(Has(run.err, "libsignlink: cannot write the capture " + capture)) << run.err;
 }
 
 TEST(LibraryLargeFiles, ACallOnALargeCommandFileCostsLessThanFourTimesTheFile)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/capture_file.h"
+#include "platform/serial_port.h"
 #include "platform/stream_io.h"
 #include "platform/tcp_client.h"
 #include "protocol/wire_frame.h"
@@ -101,6 +102,52 @@ TEST(Signtap, ThousandExchangesPassUnchangedAndAreCaptured)
         EXPECT_EQ(reply[1], "VRAM") << i;
         EXPECT_EQ(reply[2], "reply") << i;
         EXPECT_EQ(reply[3], std::to_string(2 * i + 1)) << i;
+    }
+}
+
+// The serial tap: a host on the tap's pseudo-terminal gets the replies a host on the
+// sign's TCP port gets, byte for byte, and every frame is in the capture.
+TEST(Signtap, PtyModePassesAThousandExchangesUnchangedAndCapturesThem)
+{
+    testsupport::TempDir dir;
+    testsupport::SimProcess sim(
+        testsupport::SimProcess::Options{true, "127.0.0.1:0", dir.File("sign-pty"), "", {}});
+    const std::string capture = dir.File("tap.pcapng");
+    testsupport::TapProcess tap(
+        {"--pty", dir.File("host-pty"), "--to", sim.PtyPath(), "--baud", "115200", "--capture", capture});
+    auto direct = platform::TcpClient::Connect("127.0.0.1", sim.TcpPort(), 2000);
+    auto line = platform::SerialPort::Open(dir.File("host-pty"), 115200);
+    ASSERT_TRUE(direct && line);
+    constexpr int kExchanges = 1000;
+    for (int i = 0; i < kExchanges; ++i) {
+        const Bytes request = Request(i);
+        const auto expected = Exchange(*direct, request);
+        ASSERT_TRUE(expected && line->Write(request)) << "exchange " << i;
+        Bytes got;
+        bool closing = false;
+        while (true) {
+            const auto b = line->ReadByte(2000);
+            ASSERT_TRUE(b) << "exchange " << i;
+            got.push_back(*b);
+            if (closing) break;
+            closing = got.size() > 2 && *b == 0x7E;
+        }
+        ASSERT_EQ(got, *expected) << "exchange " << i;
+    }
+    line.reset();
+    const auto ended = tap.Stop();
+    EXPECT_EQ(ended.status, 0);
+
+    if (testsupport::TsharkPath().empty()) GTEST_SKIP() << "tshark is not installed: the capture is not read";
+    const auto rows = testsupport::TsharkFields(capture, {"frame.interface_name", "signframe.command",
+                                                          "signframe.direction", "signframe.response_to"});
+    ASSERT_EQ(rows.size(), 2u * kExchanges);
+    for (int i = 0; i < kExchanges; ++i) {
+        EXPECT_EQ(rows[2 * i], (std::vector<std::string>{sim.PtyPath() + " 115200", "VRAM", "request", ""}))
+            << i;
+        EXPECT_EQ(rows[2 * i + 1], (std::vector<std::string>{sim.PtyPath() + " 115200", "VRAM", "reply",
+                                                             std::to_string(2 * i + 1)}))
+            << i;
     }
 }
 
@@ -234,6 +281,13 @@ TEST(Signtap, CommandLine)
         {{"--listen", "localhost:1", "--to", "127.0.0.1:2015", "--capture", "x"}, "is not ADDRESS:PORT"},
         {{"--listen", "127.0.0.1:0", "--to", "127.0.0.1:0", "--capture", "x"}, "cannot be 0"},
         {{"--listen"}, "needs a value"},
+        {{"--pty", "x", "--to", "/dev/null", "--capture", "x"}, "--baud is missing"},
+        {{"--pty", "x", "--baud", "9600", "--capture", "x"}, "--to is missing"},
+        {{"--pty", "x", "--listen", "127.0.0.1:0", "--to", "/dev/null", "--baud", "9600", "--capture", "x"},
+         "cannot be given together"},
+        {{"--listen", "127.0.0.1:0", "--to", "127.0.0.1:2015", "--baud", "9600", "--capture", "x"},
+         "--baud needs --pty"},
+        {{"--pty", "x", "--to", "/dev/null", "--baud", "7", "--capture", "x"}, "is not a serial line's rate"},
     };
     for (const Case& c : cases) {
         const auto run = testsupport::RunProgram(tap, c.args);
