@@ -19,6 +19,7 @@ public:
 
     const std::string& Host() const { return host_; }
     int Port() const { return port_; }
+    int Pid() const { return pid_; }
     // Sends the signal and returns the exit status, -1 when it did not exit normally.
     int Stop(int signal);
 

@@ -23,11 +23,9 @@ struct Program {
 
 std::vector<Program> Programs()
 {
-    std::vector<Program> programs{{"signsim", true},
-                                  {"signlink-cli", true},
-                                  {"bench-links", false},
-                                  {"bench-library", false},
-                                  {"bench-fonts", false}};
+    std::vector<Program> programs{{"signsim", true},      {"signlink-cli", true},   {"signfleet", true},
+                                  {"bench-links", false}, {"bench-library", false}, {"bench-fonts", false},
+                                  {"bench-fleet", false}};
 #ifdef SIGN_WITH_BENCH
     programs.push_back({"signbench", true});
     programs.push_back({"bench-images", false});
@@ -97,6 +95,8 @@ TEST(CommandLine, ABadValueIsNamedAndExitsWithTwo)
         {"bench-images", {"--bytes", "-5"}, "'-5'"},
 #endif
         {"bench-fonts", {"--files", "1e3"}, "'1e3'"},
+        {"bench-fleet", {"--signs", "0"}, "'0'"},
+        {"bench-fleet", {"--bus", "254"}, "'254'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + (c.args.empty() ? "" : c.args[0]));
