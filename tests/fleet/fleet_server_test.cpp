@@ -161,6 +161,38 @@ TEST(FleetApi, WrongRequestsAreRefusedNamingTheFieldOrSign)
     EXPECT_EQ(Request(fleet, "GET", "/api/signs").Json()["signs"].size(), 1u);
 }
 
+TEST(FleetApi, TenThousandSignsAreKeptListedAndReadAgainAfterARestart)
+{
+    testsupport::TempDir dir;
+    // Every sign points at a loopback port nobody listens on: refused at once, once.
+    const std::vector<std::string> args = {"--db", dir.File("fleet.db"), "--poll-seconds",
+                                           "3600", "--retries",          "0"};
+    constexpr int kSigns = 10'000;
+    const auto nameOf = [](int k) {
+        const std::string digits = std::to_string(k);
+        return "sign-" + std::string(5 - digits.size(), '0') + digits;
+    };
+    {
+        FleetProcess fleet(args);
+        httplib::Client client(fleet.Host(), fleet.Port());
+        client.set_keep_alive(true);
+        client.set_read_timeout(10, 0);
+        int created = 0;
+        for (int k = 0; k < kSigns; ++k) {
+            const auto answer = client.Put("/api/signs/" + nameOf(k), TcpSign(1), "application/json");
+            if (answer && answer->status == 201) ++created;
+        }
+        EXPECT_EQ(created, kSigns);
+        EXPECT_EQ(fleet.Stop(SIGTERM), 0);
+    }
+    FleetProcess again(args);
+    const json list = Request(again, "GET", "/api/signs").Json();
+    ASSERT_EQ(list["signs"].size(), static_cast<std::size_t>(kSigns));
+    EXPECT_EQ(list["signs"][0]["name"], nameOf(0));
+    EXPECT_EQ(list["signs"][kSigns - 1]["name"], nameOf(kSigns - 1));
+    EXPECT_EQ(Sign(again, nameOf(4321))["address"], "127.0.0.1:1");
+}
+
 TEST(FleetApi, MetricsAreParseablePrometheusText)
 {
     testsupport::TempDir dir;
