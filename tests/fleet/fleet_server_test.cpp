@@ -176,6 +176,8 @@ TEST(FleetApi, TenThousandSignsAreKeptListedAndReadAgainAfterARestart)
         FleetProcess fleet(args);
         httplib::Client client(fleet.Host(), fleet.Port());
         client.set_keep_alive(true);
+        // Without it each request's body waits for the acknowledgement of its head.
+        client.set_tcp_nodelay(true);
         client.set_read_timeout(10, 0);
         int created = 0;
         for (int k = 0; k < kSigns; ++k) {
