@@ -128,7 +128,7 @@ TEST(FleetApi, WrongRequestsAreRefusedNamingTheFieldOrSign)
         {"PUT", "/api/signs/x", "{not json", 400, "body:"},
         {"PUT", "/api/signs/x", "[1]", 400, "body:"},
         {"PUT", "/api/signs/x", R"({"link":"tcp","address":"127.0.0.1:7000"})", 400, "id:"},
-        {"PUT", "/api/signs/x", R"({"link":"tcp","address":"10.0.0.1","id":1})", 400, "address:"},
+        {"PUT", "/api/signs/x", R"({"link":"tcp","address":"127.0.0.1","id":1})", 400, "address:"},
         {"PUT", "/api/signs/x", R"({"link":"serial","device":"/dev/x","id":1})", 400, "baud:"},
         {"GET", "/api/signs/nope", "", 404, "sign nope: unknown"},
         {"PUT", "/api/signs/nope/message", Message("x"), 404, "sign nope: unknown"},
