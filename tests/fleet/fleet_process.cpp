@@ -1,7 +1,6 @@
 #include "tests/fleet/fleet_process.h"
 
 #include <httplib.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,56 +8,19 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/unique_fd.h"
 #include "tests/support/paths.h"
+#include "tests/support/ready_child.h"
 
 namespace fleettest {
-namespace {
-
-std::string ReadReadyLine(int fd)
-{
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char c = 0;
-        if (read(fd, &c, 1) != 1) throw std::runtime_error("signfleet ended before it was ready: " + line);
-        if (c == '\n') {
-            if (line.rfind("signfleet ready http=", 0) == 0) return line;
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    throw std::runtime_error("signfleet did not get ready: " + line);
-}
-
-}  // namespace
 
 FleetProcess::FleetProcess(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{testsupport::BinDir() + "/signfleet", "--http", "127.0.0.1:0"};
     argv.insert(argv.end(), args.begin(), args.end());
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    platform::UniqueFd readEnd(out[0]);
-    platform::UniqueFd writeEnd(out[1]);
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        dup2(writeEnd.Get(), STDOUT_FILENO);
-        close(readEnd.Get());
-        close(writeEnd.Get());
-        std::vector<char*> pointers;
-        for (std::string& a : argv) pointers.push_back(a.data());
-        pointers.push_back(nullptr);
-        execv(pointers[0], pointers.data());
-        _exit(127);
-    }
-    writeEnd.Reset();
+    const testsupport::ReadyChild child = testsupport::StartUntilReady(argv, "signfleet ready http=", 10000);
+    pid_ = child.pid;
     try {
-        const std::string line = ReadReadyLine(readEnd.Get());
+        const std::string& line = child.readyLine;
         const std::string address = line.substr(line.find('=') + 1);
         host_ = address.substr(0, address.rfind(':'));
         port_ = std::stoi(address.substr(address.rfind(':') + 1));
